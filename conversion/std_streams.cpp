@@ -1,0 +1,124 @@
+// The one place that talks to the operating system: the three standard
+// streams of the process, through their file descriptors.
+#include "conversion/std_streams.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr int INPUT_FD = 0;
+constexpr int OUTPUT_FD = 1;
+constexpr int ERROR_FD = 2;
+
+#ifdef _WIN32
+
+// The C runtime's calls take an unsigned int count; stay well inside it.
+constexpr std::size_t MAX_TRANSFER = 1u << 30;
+
+long system_read(int fd, unsigned char* buffer, std::size_t capacity)
+{
+    return _read(fd, buffer, static_cast<unsigned>(capacity < MAX_TRANSFER ? capacity : MAX_TRANSFER));
+}
+
+long system_write(int fd, const unsigned char* data, std::size_t size)
+{
+    // On a text-mode descriptor (standard error) the runtime writes each line
+    // feed as CR LF.
+    return _write(fd, data, static_cast<unsigned>(size < MAX_TRANSFER ? size : MAX_TRANSFER));
+}
+
+bool wait_until_ready(int, bool)
+{
+    return false;
+}
+
+#else
+
+long system_read(int fd, unsigned char* buffer, std::size_t capacity)
+{
+    return ::read(fd, buffer, capacity);
+}
+
+long system_write(int fd, const unsigned char* data, std::size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+// A descriptor shared in non-blocking mode answers EAGAIN instead of waiting;
+// wait for it here, as a blocking one would.
+bool wait_until_ready(int fd, bool for_writing)
+{
+    pollfd request{fd, static_cast<short>(for_writing ? POLLOUT : POLLIN), 0};
+    return ::poll(&request, 1, -1) >= 0 || errno == EINTR;
+}
+
+#endif
+
+bool should_retry(int error, int fd, bool for_writing)
+{
+    if (error == EINTR)
+        return true;
+    return (error == EAGAIN || error == EWOULDBLOCK) && wait_until_ready(fd, for_writing);
+}
+
+int write_all(int fd, const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        const long written = system_write(fd, data, size);
+        if (written < 0) {
+            const int error = errno;
+            if (should_retry(error, fd, true))
+                continue;
+            return error;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void set_binary_mode()
+{
+#ifdef _WIN32
+    _setmode(INPUT_FD, _O_BINARY);
+    _setmode(OUTPUT_FD, _O_BINARY);
+#endif
+}
+
+ReadResult read_input(unsigned char* buffer, std::size_t capacity)
+{
+    for (;;) {
+        const long count = system_read(INPUT_FD, buffer, capacity);
+        if (count >= 0)
+            return {static_cast<std::size_t>(count), 0};
+        const int error = errno;
+        if (!should_retry(error, INPUT_FD, false))
+            return {0, error};
+    }
+}
+
+int write_output(const unsigned char* data, std::size_t size)
+{
+    return write_all(OUTPUT_FD, data, size);
+}
+
+int write_error(const unsigned char* data, std::size_t size)
+{
+    return write_all(ERROR_FD, data, size);
+}
+
+const char* system_reason(int error)
+{
+    return std::strerror(error);
+}

@@ -1,0 +1,27 @@
+// The one place that talks to the operating system: the three standard
+// streams of the process.
+#pragma once
+
+#include <cstddef>
+
+// Puts standard input and standard output into binary mode where the platform
+// distinguishes text and binary streams, so no byte is translated on the way
+// in or out. Standard error stays a text stream.
+void set_binary_mode();
+
+struct ReadResult {
+    std::size_t count;  // bytes read; 0 at end of input or on failure
+    int error;          // 0, or the system's error number of a failed read
+};
+
+// Reads up to `capacity` bytes from standard input, waiting for at least one
+// unless the input is at its end.
+ReadResult read_input(unsigned char* buffer, std::size_t capacity);
+
+// Write all `size` bytes to standard output or standard error. Return 0, or
+// the system's error number of the write that failed.
+int write_output(const unsigned char* data, std::size_t size);
+int write_error(const unsigned char* data, std::size_t size);
+
+// The system's description of an error number, for messages.
+const char* system_reason(int error);

@@ -1,0 +1,101 @@
+// The macro bytes of every 8-bit unit in each letter case, computed at compile
+// time from the character table, the case mode and the macro writer, so that
+// the converter does one lookup and one copy per unit.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "keyboard/case_mode.h"
+#include "keyboard/char_table.h"
+#include "macro/macro_writer.h"
+
+namespace unit_records_detail {
+
+// The most bytes one unit can write: the case toggle and the longest row.
+inline constexpr std::size_t WORST_CASE_SIZE = CASE_TOGGLE_SIZE + 4 * MACRO_RECORD_SIZE;
+
+// Writes what `unit` types when the keyboard is in case `state`, exactly as
+// the converter's steps do: case step, lookup, events of the row.
+constexpr unsigned char* type_unit(CaseMode& state, std::uint16_t unit, unsigned char* out)
+{
+    out = update_case_mode(state, unit, out);
+    if (const CharKeyEntry* entry = find_char_key(unit, InputMode::Byte))
+        for (std::int32_t i = 0; i < entry->event_count; ++i)
+            out = write_event(out, entry->events[i]);
+    return out;
+}
+
+constexpr std::size_t largest_unit_size()
+{
+    std::size_t largest = 0;
+    for (bool lower_mode : {false, true}) {
+        for (int unit = 0; unit < 256; ++unit) {
+            unsigned char bytes[WORST_CASE_SIZE] = {};
+            CaseMode state{lower_mode};
+            const auto size = static_cast<std::size_t>(type_unit(state, static_cast<std::uint16_t>(unit), bytes) - bytes);
+            largest = size > largest ? size : largest;
+        }
+    }
+    return largest;
+}
+
+}  // namespace unit_records_detail
+
+// Upper bound on the macro bytes that one unit writes (a toggle and a letter).
+inline constexpr std::size_t MAX_UNIT_MACRO_SIZE = unit_records_detail::largest_unit_size();
+
+struct alignas(64) UnitRecords {
+    unsigned char bytes[MAX_UNIT_MACRO_SIZE];  // the first `size` bytes are the unit's records
+    std::uint8_t size;
+    bool known;        // the unit has a row; otherwise it is reported
+    bool lower_after;  // the case the keyboard is left in
+};
+
+namespace unit_records_detail {
+
+constexpr auto build_unit_records()
+{
+    std::array<std::array<UnitRecords, 256>, 2> all{};
+    for (int lower_mode = 0; lower_mode < 2; ++lower_mode) {
+        for (int unit = 0; unit < 256; ++unit) {
+            UnitRecords& records = all[static_cast<std::size_t>(lower_mode)][static_cast<std::size_t>(unit)];
+            CaseMode state{lower_mode != 0};
+            const auto code = static_cast<std::uint16_t>(unit);
+            records.size = static_cast<std::uint8_t>(type_unit(state, code, records.bytes) - records.bytes);
+            records.known = find_char_key(code, InputMode::Byte) != nullptr;
+            records.lower_after = state.lower_mode;
+        }
+    }
+    return all;
+}
+
+// A 16-bit unit above 0xFF has no row and leaves the case alone, just as 0xFF
+// does, so the UTF-16 modes can share the 8-bit records.
+constexpr bool wide_units_share_byte_records()
+{
+    for (int unit = 0; unit < 256; ++unit) {
+        const auto code = static_cast<std::uint16_t>(unit);
+        if (find_char_key(code, InputMode::Byte) != find_char_key(code, InputMode::Utf16Le))
+            return false;
+    }
+    CaseMode lower{true};
+    CaseMode upper{false};
+    unsigned char scratch[WORST_CASE_SIZE] = {};
+    return find_char_key(0xFF, InputMode::Byte) == nullptr && CHAR_KEY_TABLE.back().wide_code < 0x100 &&
+           update_case_mode(lower, 0xFF, scratch) == scratch && update_case_mode(upper, 0xFF, scratch) == scratch;
+}
+
+static_assert(wide_units_share_byte_records());
+
+}  // namespace unit_records_detail
+
+// Indexed by the case the keyboard is in (1 for lower) and by the unit.
+inline constexpr auto UNIT_RECORDS = unit_records_detail::build_unit_records();
+
+// The records of a UTF-16 unit are those of the 8-bit unit at this index.
+constexpr std::size_t unit_records_index(std::uint16_t unit)
+{
+    return unit < 0x100 ? unit : 0xFF;
+}

@@ -1,0 +1,67 @@
+// Key events and the fixed keyboard they name.
+#pragma once
+
+#include <cstdint>
+
+// One key press or release: bits 0-15 hold the key's line within its group as a
+// one-bit mask, bits 16-23 the group, bit 24 is set for a press. Bits 25-31 are 0.
+using KeyEvent = std::uint32_t;
+
+inline constexpr KeyEvent KEY_DOWN = 0x01000000;
+inline constexpr int KEY_GROUP_COUNT = 4;
+inline constexpr int KEY_LINE_COUNT = 14;
+
+// The code of the key at `group` and `line`; a press is the code with KEY_DOWN.
+constexpr KeyEvent key_code(int group, int line)
+{
+    return (static_cast<KeyEvent>(group) << 16) | (KeyEvent{1} << line);
+}
+
+// The keys that type no character of their own.
+inline constexpr KeyEvent KEY_CASE_A = key_code(0, 1);
+inline constexpr KeyEvent KEY_SHIFT = key_code(0, 2);
+inline constexpr KeyEvent KEY_CASE_B = key_code(0, 7);
+
+// What each key types when struck on its own, one row per group and one column
+// per line. A zero marks a position that types no character: unused, or one of
+// the three keys above.
+inline constexpr char KEYBOARD_LAYOUT[KEY_GROUP_COUNT][KEY_LINE_COUNT] = {
+    // line 0    1    2    3    4    5    6    7    8    9     10   11   12   13
+    {0,   0,   0,   0,   0,   0,   ' ', 0,   0,   0,    '0', '.', ',', '+'},
+    {'Z', 'X', 'C', 'V', 'B', 'N', 'M', '(', ')', '\n', '1', '2', '3', '-'},
+    {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', '=',  '4', '5', '6', '*'},
+    {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P',  '7', '8', '9', '/'},
+};
+
+inline constexpr KeyEvent KEY_SPACE = key_code(0, 6);
+inline constexpr KeyEvent KEY_NEW_LINE = key_code(1, 9);
+
+// True when `event` is a press or release of a key that the keyboard has:
+// one of the keys of KEYBOARD_LAYOUT that type a character, or a named key.
+constexpr bool is_keyboard_event(KeyEvent event)
+{
+    const KeyEvent code = event & ~KEY_DOWN;
+    if (code == KEY_CASE_A || code == KEY_SHIFT || code == KEY_CASE_B)
+        return true;
+    for (int group = 0; group < KEY_GROUP_COUNT; ++group)
+        for (int line = 0; line < KEY_LINE_COUNT; ++line)
+            if (code == key_code(group, line))
+                return KEYBOARD_LAYOUT[group][line] != 0;
+    return false;
+}
+
+// The code of the key that types `character` on its own, or 0 (no key) when
+// no key does; tables built with it check their events with is_keyboard_event.
+constexpr KeyEvent key_typing(char character)
+{
+    for (int group = 0; group < KEY_GROUP_COUNT; ++group)
+        for (int line = 0; line < KEY_LINE_COUNT; ++line)
+            if (character != 0 && KEYBOARD_LAYOUT[group][line] == character)
+                return key_code(group, line);
+    return 0;
+}
+
+static_assert(key_typing(' ') == KEY_SPACE);
+static_assert(key_typing('\n') == KEY_NEW_LINE);
+static_assert(KEYBOARD_LAYOUT[0][1] == 0 && KEYBOARD_LAYOUT[0][2] == 0 && KEYBOARD_LAYOUT[0][7] == 0,
+              "the case and shift keys type no character of their own");
