@@ -1,0 +1,117 @@
+// The conversion core: report lines, UTF-16 units, and output that does not
+// depend on how the input is split or how small the buffers are.
+#include "conversion/converter.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/conversion_run.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(Converter, ReportsEachUnitWithoutARowOnce)
+{
+    const struct {
+        const char* name;
+        InputMode mode;
+        Bytes input;
+        std::string messages;
+    } cases[] = {
+        {"underscore", InputMode::Byte, {'x', '_', 'y'}, "Unknown code: _ <-> 5Fh\n"},
+        {"backslash", InputMode::Byte, {0x5C}, "Unknown code: \\ <-> 5Ch\n"},
+        {"zero byte", InputMode::Byte, {0x00}, "Unknown code: \0 <-> 00h\n"s},
+        {"byte E9", InputMode::Byte, {0xE9}, "Unknown code: \xE9 <-> E9h\n"},
+        {"tab then DEL", InputMode::Byte, {0x09, 0x7F}, "Unknown code: \t <-> 09h\nUnknown code: \x7F <-> 7Fh\n"},
+        {"0141 shows its low byte", InputMode::Utf16Le, {0x41, 0x01}, "Unknown code: A <-> 0141h\n"},
+        {"0100", InputMode::Utf16Le, {0x00, 0x01}, "Unknown code: \0 <-> 0100h\n"s},
+        {"00E9", InputMode::Utf16Be, {0x00, 0xE9}, "Unknown code: \xE9 <-> 00E9h\n"},
+        {"0D0A", InputMode::Utf16Be, {0x0D, 0x0A}, "Unknown code: \n <-> 0D0Ah\n"},
+        {"mark later in the text", InputMode::Utf16Le, {0xFF, 0xFE}, "Unknown code: \xFF <-> FEFFh\n"},
+        {"surrogate pair", InputMode::Utf16Le, {0x3D, 0xD8, 0x00, 0xDE},
+         "Unknown code: = <-> D83Dh\nUnknown code: \0 <-> DE00h\n"s},
+        {"007E", InputMode::Utf16Le, {0x7E, 0x00}, "Unknown code: ~ <-> 007Eh\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(convert_all(row.mode, row.input).messages, row.messages);
+    }
+}
+
+TEST(Converter, DropsAnOddFinalByteSilently)
+{
+    const ConversionOutput output = convert_all(InputMode::Utf16Le, {0x41, 0x00, 0x41});
+    EXPECT_EQ(record_events(output.macro), (std::vector<std::uint32_t>{0x01020001, 0x00020001}));
+    EXPECT_EQ(output.messages, "");
+}
+
+TEST(Converter, ReportedUnitsTypeNothing)
+{
+    const ConversionOutput output = convert_all(InputMode::Byte, {0x00, 0x5F, 0x80, 0xFF});
+    EXPECT_TRUE(output.macro.empty());
+}
+
+// Prose, every 8-bit value between letters of both cases, and in the UTF-16
+// modes some wide units and an odd final byte; encoded for `mode`.
+Bytes mixed_sample(InputMode mode)
+{
+    std::vector<std::uint16_t> units;
+    for (char c : std::string("The quick Brown fox, 42 (or 43) - jumps! Over {the} lazy dog?\r\n"))
+        units.push_back(static_cast<unsigned char>(c));
+    for (std::uint16_t value = 0; value < 256; ++value) {
+        units.push_back(value);
+        units.push_back(value % 3 == 0 ? 'a' : 'Z');
+    }
+    if (mode != InputMode::Byte)
+        units.insert(units.end(), {0x0141, 'b', 0xFEFF, 0xD83D, 0xDE00, 0x0D0A, 'c', 0x1A00});
+
+    Bytes sample;
+    for (std::uint16_t unit : units) {
+        const auto high = static_cast<unsigned char>(unit >> 8);
+        const auto low = static_cast<unsigned char>(unit);
+        if (mode == InputMode::Byte)
+            sample.push_back(low);
+        else if (mode == InputMode::Utf16Le)
+            sample.insert(sample.end(), {low, high});
+        else
+            sample.insert(sample.end(), {high, low});
+    }
+    if (mode != InputMode::Byte)
+        sample.push_back('a');
+    return sample;
+}
+
+TEST(Converter, OutputDoesNotDependOnBlocksOrBufferSizes)
+{
+    const struct {
+        std::size_t block_size;
+        std::size_t macro_capacity;
+        std::size_t message_capacity;
+    } splits[] = {
+        {1, 1 << 20, 1 << 20},                               // one byte at a time: UTF-16 units split
+        {3, MACRO_ROOM_PER_UNIT, MESSAGE_ROOM_PER_UNIT},     // room for one unit at a time
+        {7, MACRO_ROOM_PER_UNIT + 7, MESSAGE_ROOM_PER_UNIT * 2 + 1},
+        {4096, 100, 1 << 20},
+        {4096, 1 << 20, 30},
+    };
+    for (InputMode mode : {InputMode::Byte, InputMode::Utf16Le, InputMode::Utf16Be}) {
+        const Bytes sample = mixed_sample(mode);
+        const ConversionOutput whole = convert_all(mode, sample);
+        EXPECT_FALSE(whole.macro.empty());
+        EXPECT_FALSE(whole.messages.empty());
+        for (const auto& split : splits) {
+            SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", blocks of " +
+                         std::to_string(split.block_size) + ", macro room " + std::to_string(split.macro_capacity) +
+                         ", message room " + std::to_string(split.message_capacity));
+            const ConversionOutput pieces =
+                convert_all(mode, sample, split.block_size, split.macro_capacity, split.message_capacity);
+            EXPECT_EQ(pieces.macro, whole.macro);
+            EXPECT_EQ(pieces.messages, whole.messages);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+# Runs text2macro on one fixture and compares every byte of standard output
+# and standard error, and the exit status, with what the case expects.
+#
+# -D variables:
+#   PROGRAM          the built text2macro
+#   EMULATOR         what runs PROGRAM, if anything (a list, may be empty)
+#   ARGS             arguments to pass (a list, may be empty)
+#   INPUT            the file (or folder) given as standard input
+#   OUTPUT           the file to write standard output to; default: a file in WORK_DIR
+#   EVENTS           the expected key events, as 8-digit hex words; the word
+#                    TOGGLE stands for the four events of the case toggle.
+#                    NONE checks nothing of standard output (it is not a file).
+#   EXPECTED_STDERR  file holding the expected standard error, with bare line
+#                    feeds; default: empty
+#   STATUS           the expected exit status; default 0
+#   CRLF_STDERR      if true, standard error must end its lines in CR LF
+#   WORK_DIR         where to keep the outputs
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+if(NOT DEFINED OUTPUT)
+  set(OUTPUT "${WORK_DIR}/stdout")
+endif()
+set(stderr_file "${WORK_DIR}/stderr")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+execute_process(
+  COMMAND ${EMULATOR} "${PROGRAM}" ${ARGS}
+  INPUT_FILE "${INPUT}"
+  OUTPUT_FILE "${OUTPUT}"
+  ERROR_FILE "${stderr_file}"
+  RESULT_VARIABLE status
+  TIMEOUT 120)
+
+set(failures "")
+
+if(NOT status STREQUAL STATUS)
+  string(APPEND failures "exit status: expected ${STATUS}, got ${status}\n")
+endif()
+
+# Expected standard output: the header, then a record per event.
+function(little_endian_hex word out)
+  string(SUBSTRING "${word}" 6 2 b0)
+  string(SUBSTRING "${word}" 4 2 b1)
+  string(SUBSTRING "${word}" 2 2 b2)
+  string(SUBSTRING "${word}" 0 2 b3)
+  string(TOLOWER "${b0}${b1}${b2}${b3}" hex)
+  set(${out} "${hex}" PARENT_SCOPE)
+endfunction()
+
+if(NOT EVENTS STREQUAL "NONE")
+  string(HEX "Ixo-KeyMacro" expected_stdout)
+  string(APPEND expected_stdout "00000000")
+  separate_arguments(event_words UNIX_COMMAND "${EVENTS}")
+  list(TRANSFORM event_words REPLACE "^TOGGLE$" "01000002;00000002;01000080;00000080")
+  foreach(word IN LISTS event_words)
+    if(NOT word MATCHES "^[0-9A-Fa-f]+$")
+      message(FATAL_ERROR "not an event word: ${word}")
+    endif()
+    little_endian_hex("${word}" record_event)
+    string(APPEND expected_stdout "01000080${record_event}")
+  endforeach()
+  file(READ "${OUTPUT}" actual_stdout HEX)
+  if(NOT actual_stdout STREQUAL expected_stdout)
+    string(APPEND failures "standard output:\n  expected ${expected_stdout}\n  got      ${actual_stdout}\n")
+  endif()
+endif()
+
+set(expected_stderr "")
+if(DEFINED EXPECTED_STDERR AND NOT EXPECTED_STDERR STREQUAL "")
+  file(READ "${EXPECTED_STDERR}" expected_stderr HEX)
+endif()
+if(CRLF_STDERR)
+  # Every line feed byte of the text, whatever it stands for, gains a carriage return.
+  string(REGEX REPLACE "(..)" "\\1;" expected_bytes "${expected_stderr}")
+  list(TRANSFORM expected_bytes REPLACE "^0a$" "0d0a")
+  list(JOIN expected_bytes "" expected_stderr)
+endif()
+file(READ "${stderr_file}" actual_stderr HEX)
+if(NOT actual_stderr STREQUAL expected_stderr)
+  string(APPEND failures "standard error:\n  expected ${expected_stderr}\n  got      ${actual_stderr}\n")
+endif()
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
+endif()

@@ -1,0 +1,130 @@
+// The character table against the keyboard as printed and the typing rules.
+#include "keyboard/char_table.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Events = std::vector<KeyEvent>;
+
+// The keyboard as printed: what each key types on its own, lines 0 to 13 of
+// each group. '~' marks a position without a character (unused, shift or a
+// case key).
+const std::string PRINTED_GROUPS[4] = {
+    "~~~~~~ ~~~0.,+",
+    "ZXCVBNM()\n123-",
+    "ASDFGHJKL=456*",
+    "QWERTYUIOP789/",
+};
+
+// Each shifted character followed by the character of its base key.
+const std::string SHIFT_PAIRS = "!1\"2#3$4%5&6'7{8}9:*;=<.>,?+@-[(])^/";
+
+constexpr KeyEvent SHIFT = 0x00000004;
+
+Events stroke(KeyEvent code)
+{
+    return {code | 0x01000000, code};
+}
+
+Events stroke_of(char printed)
+{
+    for (std::uint32_t group = 0; group < 4; ++group) {
+        const std::size_t line = PRINTED_GROUPS[group].find(printed);
+        if (line != std::string::npos)
+            return stroke((group << 16) | (1u << line));
+    }
+    ADD_FAILURE() << "no key types " << printed;
+    return {};
+}
+
+bool has_row(unsigned code)
+{
+    return code == 0x0A || code == 0x0D || (code >= 0x20 && code <= 0x5B) || code == 0x5D || code == 0x5E ||
+           (code >= 0x61 && code <= 0x7B) || code == 0x7D;
+}
+
+// The events the typing rules give a character that has a row.
+Events expected_events(char character)
+{
+    if (character == '\r')
+        return {};
+    const std::size_t shifted = SHIFT_PAIRS.find(character);
+    if (shifted != std::string::npos && shifted % 2 == 0) {
+        Events events = stroke(SHIFT);
+        const Events base = stroke_of(SHIFT_PAIRS[shifted + 1]);
+        events.insert(events.end(), base.begin(), base.end());
+        return events;
+    }
+    if (character >= 'a' && character <= 'z')
+        return stroke_of(static_cast<char>(character - 'a' + 'A'));
+    return stroke_of(character);
+}
+
+Events row_events(const CharKeyEntry& entry)
+{
+    if (entry.event_count <= 0)
+        return {};
+    return Events(entry.events, entry.events + entry.event_count);
+}
+
+TEST(CharTable, EveryByteFollowsTheKeyboardAndTheTypingRules)
+{
+    for (unsigned code = 0; code < 256; ++code) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        const CharKeyEntry* entry = find_char_key(static_cast<std::uint16_t>(code), InputMode::Byte);
+        if (!has_row(code)) {
+            EXPECT_EQ(entry, nullptr);
+            continue;
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->narrow_code, code);
+        EXPECT_EQ(entry->wide_code, code);
+        EXPECT_EQ(row_events(*entry), expected_events(static_cast<char>(code)));
+    }
+}
+
+TEST(CharTable, RowsAsWrittenOut)
+{
+    const struct {
+        std::uint16_t unit;
+        Events events;
+    } cases[] = {
+        {'A', {0x01020001, 0x00020001}},
+        {'a', {0x01020001, 0x00020001}},
+        {'!', {0x01000004, 0x00000004, 0x01010400, 0x00010400}},
+        {'\n', {0x01010200, 0x00010200}},
+        {'\r', {}},
+        {' ', {0x01000040, 0x00000040}},
+        {'^', {0x01000004, 0x00000004, 0x01032000, 0x00032000}},
+        {'}', {0x01000004, 0x00000004, 0x01031000, 0x00031000}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE("unit " + std::to_string(row.unit));
+        const CharKeyEntry* entry = find_char_key(row.unit, InputMode::Byte);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(row_events(*entry), row.events);
+    }
+    EXPECT_EQ(find_char_key('\r', InputMode::Byte)->events, nullptr);
+}
+
+TEST(CharTable, WideModesMatchTheWholeUnit)
+{
+    for (InputMode mode : {InputMode::Utf16Le, InputMode::Utf16Be}) {
+        for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
+            const CharKeyEntry* wide = find_char_key(static_cast<std::uint16_t>(unit), mode);
+            if (unit < 256) {
+                ASSERT_EQ(wide, find_char_key(static_cast<std::uint16_t>(unit), InputMode::Byte)) << unit;
+            } else {
+                // 0x0141 has the low byte of A, 0xFEFF is a mark out of place.
+                ASSERT_EQ(wide, nullptr) << unit;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// Test helpers: run the conversion core over a whole input held in memory and
+// read the records back as event words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "conversion/converter.h"
+
+using Bytes = std::vector<unsigned char>;
+
+struct ConversionOutput {
+    Bytes macro;  // the records, without the file header
+    std::string messages;
+};
+
+// Feeds `input` to the core in blocks of `block_size` bytes through buffers
+// of the given capacities (at least one unit's room each), emptying a buffer
+// whenever the core stops for room, then finishes the run. Fails the current
+// test if the core writes past a buffer's capacity.
+ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t block_size = 1 << 20,
+                             std::size_t macro_capacity = 1 << 20, std::size_t message_capacity = 1 << 20);
+
+// The event words of back-to-back records; fails the test on a wrong tag or a
+// partial record.
+std::vector<std::uint32_t> record_events(const Bytes& records);
+
+Bytes bytes_of(const std::string& text);
