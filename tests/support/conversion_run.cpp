@@ -72,8 +72,10 @@ std::vector<std::uint32_t> record_events(const Bytes& records)
     EXPECT_EQ(records.size() % 8, 0u) << "records are 8 bytes each";
     std::vector<std::uint32_t> events;
     auto word_at = [&](std::size_t offset) {
-        return static_cast<std::uint32_t>(records[offset] | records[offset + 1] << 8 | records[offset + 2] << 16 |
-                                          static_cast<std::uint32_t>(records[offset + 3]) << 24);
+        std::uint32_t word = 0;
+        for (std::size_t i = 4; i-- > 0;)
+            word = word << 8 | records[offset + i];
+        return word;
     };
     for (std::size_t offset = 0; offset + 8 <= records.size(); offset += 8) {
         EXPECT_EQ(word_at(offset), 0x80000001u) << "tag of the record at " << offset;
