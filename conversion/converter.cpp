@@ -23,11 +23,12 @@ struct UnitWriter {
 template <InputMode MODE>
 inline void convert_unit(UnitWriter& writer, std::uint16_t unit)
 {
-    const UnitRecords& records = UNIT_RECORDS[writer.lower_mode][unit_records_index(unit)];
+    const std::size_t index = unit_records_index(unit);
+    const UnitRecords& records = UNIT_RECORDS[writer.lower_mode][index];
     // A fixed-size copy is a few wide stores; only `size` bytes are kept.
     std::memcpy(writer.macro, records.bytes, sizeof records.bytes);
     writer.macro += records.size;
-    writer.lower_mode = records.lower_after;
+    writer.lower_mode = (CASE_AFTER.bits[index] >> writer.lower_mode) & 1;
     if (!records.known) [[unlikely]]
         writer.messages = write_unknown_code_line(writer.messages, unit, MODE);
 }

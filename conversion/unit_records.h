@@ -53,6 +53,13 @@ struct alignas(64) UnitRecords {
     bool lower_after;  // the case the keyboard is left in
 };
 
+// Where the case goes after each unit, as two bits: bit 0 from upper case,
+// bit 1 from lower case. Kept apart from the records so that the next case
+// is a shift and a mask away, not a load that waits for the previous unit.
+struct CaseAfter {
+    std::uint8_t bits[256];
+};
+
 namespace unit_records_detail {
 
 constexpr auto build_unit_records()
@@ -93,6 +100,14 @@ static_assert(wide_units_share_byte_records());
 
 // Indexed by the case the keyboard is in (1 for lower) and by the unit.
 inline constexpr auto UNIT_RECORDS = unit_records_detail::build_unit_records();
+
+inline constexpr CaseAfter CASE_AFTER = [] {
+    CaseAfter after{};
+    for (std::size_t unit = 0; unit < 256; ++unit)
+        after.bits[unit] = static_cast<std::uint8_t>(UNIT_RECORDS[0][unit].lower_after |
+                                                     UNIT_RECORDS[1][unit].lower_after << 1);
+    return after;
+}();
 
 // The records of a UTF-16 unit are those of the 8-bit unit at this index.
 constexpr std::size_t unit_records_index(std::uint16_t unit)

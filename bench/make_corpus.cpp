@@ -1,0 +1,69 @@
+// Writes a deterministic benchmark text to standard output:
+//   make_corpus KIND SIZE
+// KIND: prose (8-bit English-like text), utf16le / utf16be (the same prose
+// after a byte-order mark), unknown (mostly characters the keyboard lacks).
+// SIZE: bytes of output, with an optional K, M or G suffix (binary units).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "corpus.h"
+
+namespace {
+
+std::uint64_t parse_size(const char* text)
+{
+    char* end = nullptr;
+    std::uint64_t size = std::strtoull(text, &end, 10);
+    switch (*end) {
+    case 'G': size <<= 10; [[fallthrough]];
+    case 'M': size <<= 10; [[fallthrough]];
+    case 'K': size <<= 10; break;
+    default: break;
+    }
+    return size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_corpus prose|utf16le|utf16be|unknown SIZE\n");
+        return 2;
+    }
+    const std::string kind = argv[1];
+    std::uint64_t left = parse_size(argv[2]);
+    const bool le = kind == "utf16le";
+    const bool be = kind == "utf16be";
+    if (!le && !be && kind != "prose" && kind != "unknown") {
+        std::fprintf(stderr, "make_corpus: unknown kind: %s\n", argv[1]);
+        return 2;
+    }
+
+    std::string text;
+    std::string block;
+    if (le || be)
+        block = le ? "\xFF\xFE" : "\xFE\xFF";
+    while (left > 0) {
+        text.clear();
+        while (text.size() < 64 * 1024)
+            kind == "unknown" ? corpus::append_unknown(text) : corpus::append_paragraph(text);
+        for (char c : text) {
+            if (le || be) {
+                block.push_back(le ? c : '\0');
+                block.push_back(le ? '\0' : c);
+            } else {
+                block.push_back(c);
+            }
+        }
+        const std::size_t size = block.size() < left ? block.size() : static_cast<std::size_t>(left);
+        if (std::fwrite(block.data(), 1, size, stdout) != size)
+            return 1;
+        left -= size;
+        block.clear();
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
