@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     std::string text;
     std::string block;
     if (le || be)
-        block = le ? "\xFF\xFE" : "\xFE\xFF";
+        block.append(le ? "\xFF\xFE" : "\xFE\xFF", 2);
     while (left > 0) {
         text.clear();
         while (text.size() < 64 * 1024)

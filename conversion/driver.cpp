@@ -13,7 +13,7 @@ namespace {
 // Sizes chosen so the buffers stay in cache and each system call moves a lot.
 constexpr std::size_t INPUT_CAPACITY = 64 * 1024;
 constexpr std::size_t MACRO_CAPACITY = 256 * 1024;
-constexpr std::size_t MESSAGE_CAPACITY = 8 * 1024;
+constexpr std::size_t MESSAGE_CAPACITY = 64 * 1024;
 
 unsigned char input_block[INPUT_CAPACITY];
 unsigned char macro_block[MACRO_CAPACITY];
