@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Whole-process benchmark of text2macro: throughput per corpus, peak memory
+# for a small and a large input, start-up time, and the core's throughput.
+# Needs hyperfine and GNU time (Debian: apt-get install hyperfine time) and
+# Google Benchmark (libbenchmark-dev). Usage: bench/run.sh [SIZE], SIZE of
+# each corpus, default 256M.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+size=${1:-256M}
+for tool in hyperfine /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (apt-get install hyperfine time)" >&2; exit 1; }
+done
+
+cmake --workflow --preset bench >/dev/null
+program=build/bench/text2macro
+make_corpus=build/bench/bench/make_corpus
+corpora=build/bench/corpus
+mkdir -p "$corpora"
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
+echo
+echo "| corpus | input | mean time | throughput |"
+echo "|---|---|---|---|"
+for kind in prose utf16le utf16be unknown; do
+  corpus="$corpora/$kind-$size.txt"
+  [ -f "$corpus" ] || "$make_corpus" "$kind" "$size" > "$corpus"
+  bytes=$(stat -c %s "$corpus")
+  hyperfine --style none --warmup 1 --runs 5 --export-csv "$corpora/$kind.csv" \
+    "$program < $corpus > /dev/null 2> /dev/null" >/dev/null
+  mean=$(awk -F, 'NR == 2 { print $2 }' "$corpora/$kind.csv")
+  awk -v kind="$kind" -v bytes="$bytes" -v mean="$mean" 'BEGIN {
+    printf "| %s | %.0f MB | %.3f s | %.0f MB/s |\n", kind, bytes / 1e6, mean, bytes / 1e6 / mean }'
+done
+
+echo
+echo "| input through a pipe | peak resident memory |"
+echo "|---|---|"
+for input_size in 1M 1G; do
+  "$make_corpus" prose "$input_size" | /usr/bin/time -o "$corpora/time.txt" -v "$program" > /dev/null
+  awk -v input="$input_size" -F': ' '/Maximum resident set size/ { printf "| %s prose | %d KiB |\n", input, $2 }' \
+    "$corpora/time.txt"
+done
+
+echo
+echo "start-up on an empty input, against cat:"
+hyperfine --style basic -N --warmup 20 --runs 500 "$program" "cat /dev/null" 2>&1 | grep -E 'Time|faster'
+
+echo
+echo "endless input (yes): time until the reader has 100 MB of macro and closes the pipe:"
+TIMEFORMAT='  %3R s'
+time (yes | "$program" | head -c 100000000 > /dev/null)
+
+echo
+echo "core alone (no system calls):"
+build/bench/bench/converter_benchmark --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+  grep -E '_median'
