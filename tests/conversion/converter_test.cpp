@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/conversion_run.h"
+#include "support/keyboard_model.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST(Converter, ReportedUnitsTypeNothing)
 }
 
 // Prose, every 8-bit value between letters of both cases, and in the UTF-16
-// modes some wide units and an odd final byte; encoded for `mode`.
-Bytes mixed_sample(InputMode mode)
+// modes some wide units.
+std::vector<std::uint16_t> mixed_units(InputMode mode)
 {
     std::vector<std::uint16_t> units;
     for (char c : std::string("The quick Brown fox, 42 (or 43) - jumps! Over {the} lazy dog?\r\n"))
@@ -67,7 +68,13 @@ Bytes mixed_sample(InputMode mode)
     }
     if (mode != InputMode::Byte)
         units.insert(units.end(), {0x0141, 'b', 0xFEFF, 0xD83D, 0xDE00, 0x0D0A, 'c', 0x1A00});
+    return units;
+}
 
+// The units encoded for `mode`, with an odd final byte in the UTF-16 modes.
+Bytes mixed_sample(InputMode mode)
+{
+    const std::vector<std::uint16_t> units = mixed_units(mode);
     Bytes sample;
     for (std::uint16_t unit : units) {
         const auto high = static_cast<unsigned char>(unit >> 8);
@@ -111,6 +118,20 @@ TEST(Converter, OutputDoesNotDependOnBlocksOrBufferSizes)
             EXPECT_EQ(pieces.macro, whole.macro);
             EXPECT_EQ(pieces.messages, whole.messages);
         }
+    }
+}
+
+TEST(Converter, MacroTypesTheTextBackOnTheKeyboard)
+{
+    for (InputMode mode : {InputMode::Byte, InputMode::Utf16Le, InputMode::Utf16Be}) {
+        SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)));
+        Bytes macro = bytes_of(std::string("Ixo-KeyMacro\0\0\0\0", 16));
+        const Bytes records = convert_all(mode, mixed_sample(mode)).macro;
+        macro.insert(macro.end(), records.begin(), records.end());
+        const keyboard_model::Playback playback = keyboard_model::play_back(macro);
+        EXPECT_EQ(playback.fault, "");
+        EXPECT_EQ(playback.typed, keyboard_model::typeable_units(mixed_units(mode)));
+        EXPECT_TRUE(playback.ends_in_upper_case);
     }
 }
 

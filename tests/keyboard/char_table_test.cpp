@@ -7,22 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/keyboard_model.h"
+
 namespace {
 
 using Events = std::vector<KeyEvent>;
 
-// The keyboard as printed: what each key types on its own, lines 0 to 13 of
-// each group. '~' marks a position without a character (unused, shift or a
-// case key).
-const std::string PRINTED_GROUPS[4] = {
-    "~~~~~~ ~~~0.,+",
-    "ZXCVBNM()\n123-",
-    "ASDFGHJKL=456*",
-    "QWERTYUIOP789/",
-};
-
-// Each shifted character followed by the character of its base key.
-const std::string SHIFT_PAIRS = "!1\"2#3$4%5&6'7{8}9:*;=<.>,?+@-[(])^/";
+using keyboard_model::PRINTED_GROUPS;
+using keyboard_model::SHIFT_PAIRS;
 
 constexpr KeyEvent SHIFT = 0x00000004;
 

@@ -1,0 +1,38 @@
+// A model of the keyboard written for the tests, apart from the code under
+// test: it plays a macro back and says what it types.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace keyboard_model {
+
+// What each key types on its own, lines 0 to 13 of each group. '~' marks a
+// position without a character (unused, shift or a case key).
+extern const std::string PRINTED_GROUPS[4];
+
+// Each shifted character followed by the character of its base key.
+extern const std::string SHIFT_PAIRS;
+
+// True when the keyboard can type `unit`: a key's character, a shifted
+// character or a lower-case letter. Carriage return is not typed.
+bool types(std::uint16_t unit);
+
+struct Playback {
+    std::vector<std::uint16_t> typed;  // the characters, in order
+    bool ends_in_upper_case = true;
+    std::string fault;                 // what is wrong with the macro; empty if nothing
+};
+
+// Checks the header and every record of `macro` (a whole file) and plays it
+// back: each key struck as a press and then its release, shift applying to
+// the next key, the two case keys struck one after the other switching the
+// letter case.
+Playback play_back(std::span<const unsigned char> macro);
+
+// The input units that play_back should give back: those the keyboard types.
+std::vector<std::uint16_t> typeable_units(const std::vector<std::uint16_t>& units);
+
+}  // namespace keyboard_model
