@@ -1,0 +1,193 @@
+// Runs the built text2macro as a child process with its standard streams on pipes.
+#include "program_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+void close_fd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// The child's peak resident memory so far, from the kernel's high-water mark.
+// (The rusage of wait4 is no use here: it also counts the memory of this
+// process, which the child shared until it started the program.)
+long peak_memory_kib(pid_t child)
+{
+    const std::string path = "/proc/" + std::to_string(child) + "/status";
+    std::FILE* status = std::fopen(path.c_str(), "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    long peak = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
+            break;
+    std::fclose(status);
+    return peak;
+}
+
+}  // namespace
+
+std::function<bool(std::string&)> feed_bytes(std::string input)
+{
+    return [input = std::move(input), done = false](std::string& chunk) mutable {
+        if (done)
+            return false;
+        chunk += input;
+        done = true;
+        return true;
+    };
+}
+
+ProgramRun run_program(const ProgramRunOptions& options)
+{
+    ProgramRun run;
+    // Writes to a child that has gone must fail with EPIPE here, not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    int input_pipe[2];
+    int output_pipe[2] = {-1, -1};
+    int error_pipe[2];
+    if (::pipe2(input_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0 ||
+        (options.output_path == nullptr && ::pipe2(output_pipe, O_CLOEXEC) != 0)) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return run;
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input_pipe[0], 0);
+    if (options.output_path != nullptr)
+        posix_spawn_file_actions_addopen(&actions, 1, options.output_path, O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, output_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, error_pipe[1], 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t default_signals;
+    sigemptyset(&default_signals);
+    sigaddset(&default_signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &default_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    char program[] = TEXT2MACRO_PROGRAM;
+    char* arguments[] = {program, nullptr};
+    pid_t child = 0;
+    const int spawn_error = posix_spawn(&child, program, &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(input_pipe[0]);
+    close_fd(output_pipe[1]);
+    ::close(error_pipe[1]);
+    int to_child = input_pipe[1];
+    int from_output = output_pipe[0];
+    int from_errors = error_pipe[0];
+    if (spawn_error != 0) {
+        ADD_FAILURE() << "spawn: " << std::strerror(spawn_error);
+        close_fd(to_child);
+        close_fd(from_output);
+        close_fd(from_errors);
+        return run;
+    }
+    ::fcntl(to_child, F_SETFL, O_NONBLOCK);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.deadline_seconds);
+    std::string pending;
+    std::size_t pending_offset = 0;
+    bool feeding = true;
+    char buffer[1 << 16];
+    auto next_sample = std::chrono::steady_clock::now();
+    while (from_output >= 0 || from_errors >= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= next_sample) {
+            run.peak_memory_kib = std::max(run.peak_memory_kib, peak_memory_kib(child));
+            next_sample = now + std::chrono::milliseconds(5);
+        }
+        if (now > deadline) {
+            run.timed_out = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        if (to_child >= 0 && pending_offset == pending.size()) {
+            pending.clear();
+            pending_offset = 0;
+            if (feeding)
+                feeding = options.feed(pending);
+            if (pending.empty() && !feeding)
+                close_fd(to_child);
+        }
+        pollfd watched[3] = {{to_child, POLLOUT, 0}, {from_output, POLLIN, 0}, {from_errors, POLLIN, 0}};
+        if (::poll(watched, 3, 100) < 0 && errno != EINTR)
+            break;
+        if (to_child >= 0 && (watched[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const ssize_t written = ::write(to_child, pending.data() + pending_offset, pending.size() - pending_offset);
+            if (written > 0)
+                pending_offset += static_cast<std::size_t>(written);
+            else if (written < 0 && errno == EPIPE)
+                close_fd(to_child);  // the child stopped reading: that is its business
+        }
+        if (from_output >= 0 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t count = ::read(from_output, buffer, sizeof buffer);
+            if (count <= 0) {
+                close_fd(from_output);
+            } else {
+                const auto size = static_cast<std::size_t>(count);
+                if (run.output.size() < options.keep_output)
+                    run.output.append(buffer, std::min(size, options.keep_output - run.output.size()));
+                if (run.output_size < options.memory_mark_after && run.output_size + size >= options.memory_mark_after)
+                    run.peak_memory_at_mark_kib = peak_memory_kib(child);
+                run.output_size += size;
+                if (run.output_size >= options.close_output_after)
+                    close_fd(from_output);
+            }
+        }
+        if (from_errors >= 0 && (watched[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t count = ::read(from_errors, buffer, sizeof buffer);
+            if (count <= 0)
+                close_fd(from_errors);
+            else
+                run.errors.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+    close_fd(to_child);
+    close_fd(from_output);
+    close_fd(from_errors);
+
+    // Both output streams are closed; the child may still be finishing.
+    int status = 0;
+    for (;;) {
+        const pid_t waited = ::waitpid(child, &status, WNOHANG);
+        if (waited == child)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            run.timed_out = true;
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        ::usleep(1000);
+    }
+    if (WIFEXITED(status))
+        run.exit_status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
+    return run;
+}

@@ -1,0 +1,35 @@
+// Runs the built text2macro as a child process with its standard streams on
+// pipes, for the end-to-end tests that need more than a fixture file: inputs
+// made on the fly, endless inputs, readers that stop, peak memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct ProgramRunOptions {
+    // Appends the next piece of input to `chunk`; returns false at the end.
+    std::function<bool(std::string& chunk)> feed;
+    std::size_t keep_output = SIZE_MAX;         // bytes of standard output to keep
+    std::size_t close_output_after = SIZE_MAX;  // stop reading and close the pipe after this many bytes
+    const char* output_path = nullptr;          // send standard output to this file instead of a pipe
+    int deadline_seconds = 120;                 // the child is killed after this long
+    std::uint64_t memory_mark_after = 0;        // note the peak memory once this much output has come
+};
+
+struct ProgramRun {
+    std::string output;  // the first `keep_output` bytes of standard output
+    std::uint64_t output_size = 0;
+    std::string errors;
+    int exit_status = -1;  // -1 when the child did not exit by itself
+    int signal = 0;        // the signal that ended it, if any
+    long peak_memory_kib = 0;          // sampled while it runs: a lower bound of the true peak
+    long peak_memory_at_mark_kib = 0;  // the peak when `memory_mark_after` bytes of output had come
+    bool timed_out = false;
+};
+
+ProgramRun run_program(const ProgramRunOptions& options);
+
+// A feed that hands out `input` once.
+std::function<bool(std::string&)> feed_bytes(std::string input);

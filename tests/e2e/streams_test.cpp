@@ -1,0 +1,158 @@
+// The built text2macro on inputs made on the fly: every byte and every UTF-16
+// unit, a gigabyte through a pipe, endless inputs whose output fails or whose
+// reader goes away.
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+#include "support/keyboard_model.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// The report line for a unit, made here from its description.
+std::string unknown_line(std::uint16_t unit, bool wide)
+{
+    char digits[8];
+    std::snprintf(digits, sizeof digits, wide ? "%04X" : "%02X", static_cast<unsigned>(unit));
+    return std::string("Unknown code: ") + static_cast<char>(unit & 0xFF) + " <-> " + digits + "h\n";
+}
+
+bool has_row(std::uint16_t unit)
+{
+    return unit == '\r' || keyboard_model::types(unit);
+}
+
+struct AllUnitsCase {
+    const char* name;
+    std::string mark;  // byte-order mark, empty for byte mode
+    bool big_endian;
+    unsigned unit_count;
+    bool odd_final_byte;
+};
+
+TEST(Streams, EveryUnitIsTypedOrReportedOnce)
+{
+    const AllUnitsCase cases[] = {
+        {"every byte", "", false, 256, false},
+        {"every byte, twice", "", false, 512, false},
+        {"every UTF-16 unit, little-endian, odd length", "\xFF\xFE", false, 0x10000, true},
+        {"every UTF-16 unit, big-endian, odd length", "\xFE\xFF", true, 0x10000, true},
+        {"every UTF-16 unit, big-endian", "\xFE\xFF", true, 0x10000, false},
+    };
+    for (const AllUnitsCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const bool wide = !row.mark.empty();
+        std::string input = row.mark;
+        std::vector<std::uint16_t> units;
+        std::string expected_errors;
+        for (unsigned i = 0; i < row.unit_count; ++i) {
+            const auto unit = static_cast<std::uint16_t>(wide ? i : i % 256);
+            units.push_back(unit);
+            if (!wide)
+                input += static_cast<char>(unit);
+            else if (row.big_endian)
+                input += {static_cast<char>(unit >> 8), static_cast<char>(unit)};
+            else
+                input += {static_cast<char>(unit), static_cast<char>(unit >> 8)};
+            if (!has_row(unit))
+                expected_errors += unknown_line(unit, wide);
+        }
+        if (row.odd_final_byte)
+            input += 'a';  // dropped without a report
+
+        const ProgramRun run = run_program({.feed = feed_bytes(input)});
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.errors, expected_errors);
+        const std::span<const unsigned char> macro(reinterpret_cast<const unsigned char*>(run.output.data()),
+                                                   run.output.size());
+        const keyboard_model::Playback playback = keyboard_model::play_back(macro);
+        EXPECT_EQ(playback.fault, "");
+        EXPECT_EQ(playback.typed, keyboard_model::typeable_units(units));
+        EXPECT_TRUE(playback.ends_in_upper_case);
+    }
+}
+
+// Repeats `block` until `size` bytes have been fed.
+std::function<bool(std::string&)> feed_repeated(std::string block, std::uint64_t size)
+{
+    return [block = std::move(block), left = size](std::string& chunk) mutable {
+        if (left == 0)
+            return false;
+        while (chunk.size() < (1u << 20) && left > 0) {
+            const std::size_t take = left < block.size() ? static_cast<std::size_t>(left) : block.size();
+            chunk.append(block, 0, take);
+            left -= take;
+        }
+        return true;
+    };
+}
+
+TEST(Streams, GigabyteThroughAPipeStreamsInFlatMemory)
+{
+    // "Ab", 61 carriage returns and a line feed: 64 bytes. The first block
+    // types A, toggle B, line feed (80 bytes); every later one toggle A,
+    // toggle B, line feed (112 bytes); the macro ends with a toggle.
+    const std::string block = "Ab" + std::string(61, '\r') + "\n";
+    auto expected_size = [](std::uint64_t blocks) { return 16 + 80 + 112 * (blocks - 1) + 32; };
+
+    const std::uint64_t gigabyte = std::uint64_t{1} << 30;
+    const ProgramRun large = run_program(
+        {.feed = feed_repeated(block, gigabyte), .keep_output = 0, .deadline_seconds = 600, .memory_mark_after = 1 << 26});
+    EXPECT_FALSE(large.timed_out);
+    EXPECT_EQ(large.exit_status, 0);
+    EXPECT_EQ(large.errors, "");
+    EXPECT_EQ(large.output_size, expected_size(gigabyte / 64));
+
+    // The converter holds neither its input nor its output: what it needed
+    // after the first 64 MiB of macro is all it ever needs.
+    EXPECT_GT(large.peak_memory_at_mark_kib, 0);
+    EXPECT_LE(large.peak_memory_kib, large.peak_memory_at_mark_kib + 256);
+    if (!SANITIZED) {
+        EXPECT_LE(large.peak_memory_kib, 4096);
+    }
+}
+
+std::function<bool(std::string&)> feed_endless()
+{
+    return [](std::string& chunk) {
+        for (int i = 0; i < 4096; ++i)
+            chunk += "y\n";
+        return true;
+    };
+}
+
+TEST(Streams, EndlessInputEndsWhenTheReaderGoesAway)
+{
+    const ProgramRun run =
+        run_program({.feed = feed_endless(), .keep_output = 100, .close_output_after = 100, .deadline_seconds = 30});
+    EXPECT_FALSE(run.timed_out) << "still converting after its output was gone";
+    EXPECT_TRUE(run.signal == SIGPIPE || run.exit_status == 1) << "signal " << run.signal << ", status " << run.exit_status;
+    EXPECT_EQ(run.output.substr(0, 12), "Ixo-KeyMacro");
+}
+
+TEST(Streams, EndlessInputStopsAtAFailedWrite)
+{
+    const ProgramRun run = run_program({.feed = feed_endless(), .output_path = "/dev/full", .deadline_seconds = 30});
+    EXPECT_FALSE(run.timed_out) << "went on converting after the write failed";
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "text2macro: cannot write the macro: No space left on device\n");
+}
+
+}  // namespace
