@@ -21,9 +21,12 @@ inline constexpr std::size_t WORST_CASE_SIZE = CASE_TOGGLE_SIZE + 4 * MACRO_RECO
 constexpr unsigned char* type_unit(CaseMode& state, std::uint16_t unit, unsigned char* out)
 {
     out = update_case_mode(state, unit, out);
-    if (const CharKeyEntry* entry = find_char_key(unit, InputMode::Byte))
-        for (std::int32_t i = 0; i < entry->event_count; ++i)
-            out = write_event(out, entry->events[i]);
+    const int row = find_char_key_row(unit, InputMode::Byte);
+    if (row >= 0) {
+        const CharKeyEntry& entry = CHAR_KEY_TABLE[static_cast<std::size_t>(row)];
+        for (std::int32_t i = 0; i < entry.event_count; ++i)
+            out = write_event(out, entry.events[i]);
+    }
     return out;
 }
 
@@ -71,7 +74,7 @@ constexpr auto build_unit_records()
             CaseMode state{lower_mode != 0};
             const auto code = static_cast<std::uint16_t>(unit);
             records.size = static_cast<std::uint8_t>(type_unit(state, code, records.bytes) - records.bytes);
-            records.known = find_char_key(code, InputMode::Byte) != nullptr;
+            records.known = find_char_key_row(code, InputMode::Byte) >= 0;
             records.lower_after = state.lower_mode;
         }
     }
@@ -84,13 +87,13 @@ constexpr bool wide_units_share_byte_records()
 {
     for (int unit = 0; unit < 256; ++unit) {
         const auto code = static_cast<std::uint16_t>(unit);
-        if (find_char_key(code, InputMode::Byte) != find_char_key(code, InputMode::Utf16Le))
+        if (find_char_key_row(code, InputMode::Byte) != find_char_key_row(code, InputMode::Utf16Le))
             return false;
     }
     CaseMode lower{true};
     CaseMode upper{false};
     unsigned char scratch[WORST_CASE_SIZE] = {};
-    return find_char_key(0xFF, InputMode::Byte) == nullptr && CHAR_KEY_TABLE.back().wide_code < 0x100 &&
+    return find_char_key_row(0xFF, InputMode::Byte) < 0 && CHAR_KEY_TABLE.back().wide_code < 0x100 &&
            update_case_mode(lower, 0xFF, scratch) == scratch && update_case_mode(upper, 0xFF, scratch) == scratch;
 }
 

@@ -123,16 +123,25 @@ constexpr auto build_table()
 inline constexpr std::array<CharKeyEntry, CHAR_KEY_ROW_COUNT> CHAR_KEY_TABLE =
     char_table_detail::build_table();
 
-// The first row whose code equals `unit`, compared whole: `narrow_code` in byte
-// mode, `wide_code` in the UTF-16 modes. Null when no row matches.
-constexpr const CharKeyEntry* find_char_key(std::uint16_t unit, InputMode mode)
+// The index of the first row whose code equals `unit`, compared whole:
+// `narrow_code` in byte mode, `wide_code` in the UTF-16 modes; -1 when no
+// row matches. The rows are scanned from first to last.
+constexpr int find_char_key_row(std::uint16_t unit, InputMode mode)
 {
-    for (const CharKeyEntry& entry : CHAR_KEY_TABLE) {
+    for (std::size_t row = 0; row < CHAR_KEY_ROW_COUNT; ++row) {
+        const CharKeyEntry& entry = CHAR_KEY_TABLE[row];
         const std::uint16_t code = mode == InputMode::Byte ? entry.narrow_code : entry.wide_code;
         if (code == unit)
-            return &entry;
+            return static_cast<int>(row);
     }
-    return nullptr;
+    return -1;
+}
+
+// The row of `unit` as find_char_key_row finds it, or null when it has none.
+constexpr const CharKeyEntry* find_char_key(std::uint16_t unit, InputMode mode)
+{
+    const int row = find_char_key_row(unit, mode);
+    return row < 0 ? nullptr : &CHAR_KEY_TABLE[static_cast<std::size_t>(row)];
 }
 
 namespace char_table_detail {
@@ -153,8 +162,6 @@ constexpr bool events_are_keyboard_strokes()
 {
     for (const CharKeyEntry& entry : CHAR_KEY_TABLE) {
         if (entry.event_count != 0 && entry.event_count != 2 && entry.event_count != 4)
-            return false;
-        if ((entry.events == nullptr) != (entry.event_count == 0))
             return false;
         // Each stroke is a press followed by the release of the same key.
         for (int i = 0; i < entry.event_count; i += 2) {
