@@ -6,7 +6,7 @@
 
 namespace corpus {
 
-
+// clang-format off
 inline const char* const WORDS[] = {
     "the",   "of",     "and",   "to",     "in",     "is",    "you",   "that",  "it",     "he",    "was",
     "for",   "on",     "are",   "as",     "with",   "his",   "they",  "at",    "be",     "this",  "have",
@@ -20,6 +20,7 @@ inline const char* const WORDS[] = {
     "keyboard", "macro", "letter", "typed", "don't", "it's",  "London", "Monday", "1984", "42",   "(see",
     "above)", "x=y+1", "A4",   "U.S.",   "TV",     "OK",    "e-mail", "50%",  "$12",   "#3",
 };
+// clang-format on
 constexpr std::size_t WORD_COUNT = sizeof WORDS / sizeof WORDS[0];
 
 inline std::uint64_t random_state = 0x9E3779B97F4A7C15u;

@@ -18,10 +18,17 @@ std::uint64_t parse_size(const char* text)
     char* end = nullptr;
     std::uint64_t size = std::strtoull(text, &end, 10);
     switch (*end) {
-    case 'G': size <<= 10; [[fallthrough]];
-    case 'M': size <<= 10; [[fallthrough]];
-    case 'K': size <<= 10; break;
-    default: break;
+    case 'G':
+        size <<= 10;
+        [[fallthrough]];
+    case 'M':
+        size <<= 10;
+        [[fallthrough]];
+    case 'K':
+        size <<= 10;
+        break;
+    default:
+        break;
     }
     return size;
 }

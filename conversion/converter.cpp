@@ -20,8 +20,7 @@ struct UnitWriter {
     bool lower_mode;
 };
 
-template <InputMode MODE>
-inline void convert_unit(UnitWriter& writer, std::uint16_t unit)
+template <InputMode MODE> inline void convert_unit(UnitWriter& writer, std::uint16_t unit)
 {
     const std::size_t index = unit_records_index(unit);
     const UnitRecords& records = UNIT_RECORDS[writer.lower_mode][index];

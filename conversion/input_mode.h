@@ -29,5 +29,5 @@ DetectedInputMode detect_input_mode(std::span<const unsigned char> start);
 constexpr std::uint16_t combine_utf16_unit(InputMode mode, unsigned char first, unsigned char second)
 {
     return mode == InputMode::Utf16Le ? static_cast<std::uint16_t>(first | (second << 8))
-                                       : static_cast<std::uint16_t>((first << 8) | second);
+                                      : static_cast<std::uint16_t>((first << 8) | second);
 }

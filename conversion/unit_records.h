@@ -37,7 +37,8 @@ constexpr std::size_t largest_unit_size()
         for (int unit = 0; unit < 256; ++unit) {
             unsigned char bytes[WORST_CASE_SIZE] = {};
             CaseMode state{lower_mode};
-            const auto size = static_cast<std::size_t>(type_unit(state, static_cast<std::uint16_t>(unit), bytes) - bytes);
+            const auto size =
+                static_cast<std::size_t>(type_unit(state, static_cast<std::uint16_t>(unit), bytes) - bytes);
             largest = size > largest ? size : largest;
         }
     }
@@ -107,8 +108,8 @@ inline constexpr auto UNIT_RECORDS = unit_records_detail::build_unit_records();
 inline constexpr CaseAfter CASE_AFTER = [] {
     CaseAfter after{};
     for (std::size_t unit = 0; unit < 256; ++unit)
-        after.bits[unit] = static_cast<std::uint8_t>(UNIT_RECORDS[0][unit].lower_after |
-                                                     UNIT_RECORDS[1][unit].lower_after << 1);
+        after.bits[unit] =
+            static_cast<std::uint8_t>(UNIT_RECORDS[0][unit].lower_after | UNIT_RECORDS[1][unit].lower_after << 1);
     return after;
 }();
 

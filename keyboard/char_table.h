@@ -22,7 +22,7 @@ inline constexpr std::size_t CHAR_KEY_ROW_COUNT = 92;
 // How a row's character is typed, written against KEYBOARD_LAYOUT.
 enum class Typing : std::uint8_t {
     Nothing = 0,  // found in the table, but no key is struck
-    Alone = 1,     // one stroke of the key that types `base`
+    Alone = 1,    // one stroke of the key that types `base`
     Shifted = 2,  // a stroke of shift, then a stroke of the key that types `base`
 };
 
@@ -34,6 +34,7 @@ struct CharKeySpec {
 
 // The rows, in ascending order of code. A lower-case letter is typed with the
 // key of its upper-case letter: which case comes out is the case mode's business.
+// clang-format off
 inline constexpr CharKeySpec CHAR_KEY_SPECS[CHAR_KEY_ROW_COUNT] = {
     {'\n', Typing::Alone, '\n'}, {'\r', Typing::Nothing, 0},
     {' ', Typing::Alone, ' '},   {'!', Typing::Shifted, '1'}, {'"', Typing::Shifted, '2'},
@@ -68,6 +69,7 @@ inline constexpr CharKeySpec CHAR_KEY_SPECS[CHAR_KEY_ROW_COUNT] = {
     {'y', Typing::Alone, 'Y'},   {'z', Typing::Alone, 'Z'},   {'{', Typing::Shifted, '8'},
     {'}', Typing::Shifted, '9'},
 };
+// clang-format on
 
 namespace char_table_detail {
 
@@ -120,8 +122,7 @@ constexpr auto build_table()
 
 }  // namespace char_table_detail
 
-inline constexpr std::array<CharKeyEntry, CHAR_KEY_ROW_COUNT> CHAR_KEY_TABLE =
-    char_table_detail::build_table();
+inline constexpr std::array<CharKeyEntry, CHAR_KEY_ROW_COUNT> CHAR_KEY_TABLE = char_table_detail::build_table();
 
 // The index of the first row whose code equals `unit`, compared whole:
 // `narrow_code` in byte mode, `wide_code` in the UTF-16 modes; -1 when no
@@ -179,7 +180,5 @@ constexpr bool events_are_keyboard_strokes()
 static_assert(CHAR_KEY_TABLE.size() == 92);
 static_assert(char_table_detail::codes_ascend_and_agree(),
               "codes ascend, and each row's wide code equals its narrow code");
-static_assert(char_table_detail::events_are_keyboard_strokes(),
-              "every row is 0, 1 or 2 whole strokes of real keys");
-static_assert(CHAR_KEY_TABLE.back().wide_code < 0x80,
-              "faster lookups assume that no code above 0x7F has a row");
+static_assert(char_table_detail::events_are_keyboard_strokes(), "every row is 0, 1 or 2 whole strokes of real keys");
+static_assert(CHAR_KEY_TABLE.back().wide_code < 0x80, "faster lookups assume that no code above 0x7F has a row");

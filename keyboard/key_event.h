@@ -25,13 +25,15 @@ inline constexpr KeyEvent KEY_CASE_B = key_code(0, 7);
 // What each key types when struck on its own, one row per group and one column
 // per line. A zero marks a position that types no character: unused, or one of
 // the three keys above.
+// clang-format off
 inline constexpr char KEYBOARD_LAYOUT[KEY_GROUP_COUNT][KEY_LINE_COUNT] = {
-    // line 0    1    2    3    4    5    6    7    8    9     10   11   12   13
-    {0,   0,   0,   0,   0,   0,   ' ', 0,   0,   0,    '0', '.', ',', '+'},
-    {'Z', 'X', 'C', 'V', 'B', 'N', 'M', '(', ')', '\n', '1', '2', '3', '-'},
-    {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', '=',  '4', '5', '6', '*'},
-    {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P',  '7', '8', '9', '/'},
+    // line 0   1    2    3    4    5    6    7    8    9     10   11   12   13
+    {0,   0,   0,   0,   0,   0,   ' ', 0,   0,   0,    '0', '.', ',', '+'},  // group 0
+    {'Z', 'X', 'C', 'V', 'B', 'N', 'M', '(', ')', '\n', '1', '2', '3', '-'},  // group 1
+    {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', '=',  '4', '5', '6', '*'},  // group 2
+    {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P',  '7', '8', '9', '/'},  // group 3
 };
+// clang-format on
 
 inline constexpr KeyEvent KEY_SPACE = key_code(0, 6);
 inline constexpr KeyEvent KEY_NEW_LINE = key_code(1, 9);

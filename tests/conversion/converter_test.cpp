@@ -32,7 +32,9 @@ TEST(Converter, ReportsEachUnitWithoutARowOnce)
         {"00E9", InputMode::Utf16Be, {0x00, 0xE9}, "Unknown code: \xE9 <-> 00E9h\n"},
         {"0D0A", InputMode::Utf16Be, {0x0D, 0x0A}, "Unknown code: \n <-> 0D0Ah\n"},
         {"mark later in the text", InputMode::Utf16Le, {0xFF, 0xFE}, "Unknown code: \xFF <-> FEFFh\n"},
-        {"surrogate pair", InputMode::Utf16Le, {0x3D, 0xD8, 0x00, 0xDE},
+        {"surrogate pair",
+         InputMode::Utf16Le,
+         {0x3D, 0xD8, 0x00, 0xDE},
          "Unknown code: = <-> D83Dh\nUnknown code: \0 <-> DE00h\n"s},
         {"007E", InputMode::Utf16Le, {0x7E, 0x00}, "Unknown code: ~ <-> 007Eh\n"},
     };
@@ -98,8 +100,8 @@ TEST(Converter, OutputDoesNotDependOnBlocksOrBufferSizes)
         std::size_t macro_capacity;
         std::size_t message_capacity;
     } splits[] = {
-        {1, 1 << 20, 1 << 20},                               // one byte at a time: UTF-16 units split
-        {3, MACRO_ROOM_PER_UNIT, MESSAGE_ROOM_PER_UNIT},     // room for one unit at a time
+        {1, 1 << 20, 1 << 20},                            // one byte at a time: UTF-16 units split
+        {3, MACRO_ROOM_PER_UNIT, MESSAGE_ROOM_PER_UNIT},  // room for one unit at a time
         {7, MACRO_ROOM_PER_UNIT + 7, MESSAGE_ROOM_PER_UNIT * 2 + 1},
         {4096, 100, 1 << 20},
         {4096, 1 << 20, 30},

@@ -15,15 +15,15 @@ TEST(InputMode, DetectedFromTheFirstTwoBytes)
         InputMode mode;
         std::size_t mark_size;
     } cases[] = {
-        {{}, InputMode::Byte, 0},                   // empty input
-        {{0xFF}, InputMode::Byte, 0},               // one byte: half a mark is no mark
-        {{0x41}, InputMode::Byte, 0},               // one byte
-        {{0xFF, 0xFE}, InputMode::Utf16Le, 2},      // the mark alone
+        {{}, InputMode::Byte, 0},               // empty input
+        {{0xFF}, InputMode::Byte, 0},           // one byte: half a mark is no mark
+        {{0x41}, InputMode::Byte, 0},           // one byte
+        {{0xFF, 0xFE}, InputMode::Utf16Le, 2},  // the mark alone
         {{0xFF, 0xFE, 0x41}, InputMode::Utf16Le, 2},
         {{0xFE, 0xFF, 0x00}, InputMode::Utf16Be, 2},
-        {{0xFF, 0xFF, 0x41}, InputMode::Byte, 0},   // both bytes stay in the input
+        {{0xFF, 0xFF, 0x41}, InputMode::Byte, 0},  // both bytes stay in the input
         {{0xFE, 0xFE}, InputMode::Byte, 0},
-        {{0x41, 0xFF, 0xFE}, InputMode::Byte, 0},   // a mark counts only at the very start
+        {{0x41, 0xFF, 0xFE}, InputMode::Byte, 0},  // a mark counts only at the very start
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(::testing::PrintToString(row.start));

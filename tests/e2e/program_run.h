@@ -22,8 +22,8 @@ struct ProgramRun {
     std::string output;  // the first `keep_output` bytes of standard output
     std::uint64_t output_size = 0;
     std::string errors;
-    int exit_status = -1;  // -1 when the child did not exit by itself
-    int signal = 0;        // the signal that ended it, if any
+    int exit_status = -1;              // -1 when the child did not exit by itself
+    int signal = 0;                    // the signal that ended it, if any
     long peak_memory_kib = 0;          // sampled while it runs: a lower bound of the true peak
     long peak_memory_at_mark_kib = 0;  // the peak when `memory_mark_after` bytes of output had come
     bool timed_out = false;

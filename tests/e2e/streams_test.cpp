@@ -113,8 +113,10 @@ TEST(Streams, GigabyteThroughAPipeStreamsInFlatMemory)
     auto expected_size = [](std::uint64_t blocks) { return 16 + 80 + 112 * (blocks - 1) + 32; };
 
     const std::uint64_t gigabyte = std::uint64_t{1} << 30;
-    const ProgramRun large = run_program(
-        {.feed = feed_repeated(block, gigabyte), .keep_output = 0, .deadline_seconds = 600, .memory_mark_after = 1 << 26});
+    const ProgramRun large = run_program({.feed = feed_repeated(block, gigabyte),
+                                          .keep_output = 0,
+                                          .deadline_seconds = 600,
+                                          .memory_mark_after = 1 << 26});
     EXPECT_FALSE(large.timed_out);
     EXPECT_EQ(large.exit_status, 0);
     EXPECT_EQ(large.errors, "");
@@ -143,7 +145,8 @@ TEST(Streams, EndlessInputEndsWhenTheReaderGoesAway)
     const ProgramRun run =
         run_program({.feed = feed_endless(), .keep_output = 100, .close_output_after = 100, .deadline_seconds = 30});
     EXPECT_FALSE(run.timed_out) << "still converting after its output was gone";
-    EXPECT_TRUE(run.signal == SIGPIPE || run.exit_status == 1) << "signal " << run.signal << ", status " << run.exit_status;
+    EXPECT_TRUE(run.signal == SIGPIPE || run.exit_status == 1)
+        << "signal " << run.signal << ", status " << run.exit_status;
     EXPECT_EQ(run.output.substr(0, 12), "Ixo-KeyMacro");
 }
 

@@ -10,8 +10,8 @@ namespace {
 TEST(MacroWriter, HeaderIsTheSignatureThenAZeroWord)
 {
     const std::array<unsigned char, 16> expected = {
-        'I', 'x', 'o', '-', 'K', 'e', 'y', 'M', 'a', 'c', 'r', 'o',  // signature, no terminating zero
-        0x00, 0x00, 0x00, 0x00,                                      // header word
+        'I',  'x',  'o',  '-',  'K', 'e', 'y', 'M', 'a', 'c', 'r', 'o',  // signature, no terminating zero
+        0x00, 0x00, 0x00, 0x00,                                          // header word
     };
     std::array<unsigned char, 32> written{};
     EXPECT_EQ(write_header(written.data()), written.data() + 16);

@@ -27,9 +27,9 @@ GuardedBuffer make_guarded(std::size_t capacity)
 void move_out(GuardedBuffer& guarded, Bytes& destination)
 {
     const auto capacity = static_cast<std::ptrdiff_t>(guarded.buffer.capacity);
-    EXPECT_TRUE(std::all_of(guarded.storage.begin() + capacity, guarded.storage.end(),
-                            [](unsigned char byte) { return byte == GUARD_BYTE; }))
-        << "the converter wrote past the end of a buffer";
+    EXPECT_TRUE(std::all_of(guarded.storage.begin() + capacity, guarded.storage.end(), [](unsigned char byte) {
+        return byte == GUARD_BYTE;
+    })) << "the converter wrote past the end of a buffer";
     destination.insert(destination.end(), guarded.storage.begin(),
                        guarded.storage.begin() + static_cast<std::ptrdiff_t>(guarded.buffer.size));
     guarded.buffer.size = 0;

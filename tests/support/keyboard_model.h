@@ -23,7 +23,7 @@ bool types(std::uint16_t unit);
 struct Playback {
     std::vector<std::uint16_t> typed;  // the characters, in order
     bool ends_in_upper_case = true;
-    std::string fault;                 // what is wrong with the macro; empty if nothing
+    std::string fault;  // what is wrong with the macro; empty if nothing
 };
 
 // Checks the header and every record of `macro` (a whole file) and plays it
