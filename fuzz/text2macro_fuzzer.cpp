@@ -41,19 +41,6 @@ std::vector<std::uint16_t> decode_units(std::span<const std::uint8_t> data, bool
     return units;
 }
 
-std::string expected_reports(const std::vector<std::uint16_t>& units, bool wide)
-{
-    std::string reports;
-    for (std::uint16_t unit : units) {
-        if (unit == '\r' || keyboard_model::types(unit))
-            continue;
-        char digits[8];
-        std::snprintf(digits, sizeof digits, wide ? "%04X" : "%02X", static_cast<unsigned>(unit));
-        reports += std::string("Unknown code: ") + static_cast<char>(unit & 0xFF) + " <-> " + digits + "h\n";
-    }
-    return reports;
-}
-
 void move_out(OutputBuffer& buffer, std::vector<unsigned char>& destination)
 {
     destination.insert(destination.end(), buffer.data, buffer.data + buffer.size);
@@ -101,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the macro ends in lower case");
     if (playback.typed != keyboard_model::typeable_units(units))
         fail("the macro types something else");
-    if (std::string(messages.begin(), messages.end()) != expected_reports(units, wide))
+    if (std::string(messages.begin(), messages.end()) != keyboard_model::expected_reports(units, wide))
         fail("wrong report lines");
     return 0;
 }

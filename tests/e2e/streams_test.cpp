@@ -3,7 +3,6 @@
 // reader goes away.
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,19 +24,6 @@ constexpr bool SANITIZED = false;
 #else
 constexpr bool SANITIZED = false;
 #endif
-
-// The report line for a unit, made here from its description.
-std::string unknown_line(std::uint16_t unit, bool wide)
-{
-    char digits[8];
-    std::snprintf(digits, sizeof digits, wide ? "%04X" : "%02X", static_cast<unsigned>(unit));
-    return std::string("Unknown code: ") + static_cast<char>(unit & 0xFF) + " <-> " + digits + "h\n";
-}
-
-bool has_row(std::uint16_t unit)
-{
-    return unit == '\r' || keyboard_model::types(unit);
-}
 
 struct AllUnitsCase {
     const char* name;
@@ -61,7 +47,6 @@ TEST(Streams, EveryUnitIsTypedOrReportedOnce)
         const bool wide = !row.mark.empty();
         std::string input = row.mark;
         std::vector<std::uint16_t> units;
-        std::string expected_errors;
         for (unsigned i = 0; i < row.unit_count; ++i) {
             const auto unit = static_cast<std::uint16_t>(wide ? i : i % 256);
             units.push_back(unit);
@@ -71,15 +56,13 @@ TEST(Streams, EveryUnitIsTypedOrReportedOnce)
                 input += {static_cast<char>(unit >> 8), static_cast<char>(unit)};
             else
                 input += {static_cast<char>(unit), static_cast<char>(unit >> 8)};
-            if (!has_row(unit))
-                expected_errors += unknown_line(unit, wide);
         }
         if (row.odd_final_byte)
             input += 'a';  // dropped without a report
 
         const ProgramRun run = run_program({.feed = feed_bytes(input)});
         EXPECT_EQ(run.exit_status, 0);
-        EXPECT_EQ(run.errors, expected_errors);
+        EXPECT_EQ(run.errors, keyboard_model::expected_reports(units, wide));
         const std::span<const unsigned char> macro(reinterpret_cast<const unsigned char*>(run.output.data()),
                                                    run.output.size());
         const keyboard_model::Playback playback = keyboard_model::play_back(macro);

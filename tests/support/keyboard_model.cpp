@@ -1,6 +1,7 @@
 // A model of the keyboard written for the tests.
 #include "support/keyboard_model.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace keyboard_model {
@@ -73,6 +74,19 @@ std::vector<std::uint16_t> typeable_units(const std::vector<std::uint16_t>& unit
         if (types(unit))
             typeable.push_back(unit);
     return typeable;
+}
+
+std::string expected_reports(const std::vector<std::uint16_t>& units, bool wide)
+{
+    std::string reports;
+    for (std::uint16_t unit : units) {
+        if (unit == '\r' || types(unit))
+            continue;
+        char digits[8];
+        std::snprintf(digits, sizeof digits, wide ? "%04X" : "%02X", static_cast<unsigned>(unit));
+        reports += std::string("Unknown code: ") + static_cast<char>(unit & 0xFF) + " <-> " + digits + "h\n";
+    }
+    return reports;
 }
 
 Playback play_back(std::span<const unsigned char> macro)

@@ -35,4 +35,8 @@ Playback play_back(std::span<const unsigned char> macro);
 // The input units that play_back should give back: those the keyboard types.
 std::vector<std::uint16_t> typeable_units(const std::vector<std::uint16_t>& units);
 
+// The report lines the converter owes for `units`: one for each unit the
+// keyboard cannot type, carriage returns aside. `wide` selects the UTF-16 form.
+std::string expected_reports(const std::vector<std::uint16_t>& units, bool wide);
+
 }  // namespace keyboard_model
