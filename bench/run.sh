@@ -27,7 +27,7 @@ for kind in prose utf16le utf16be unknown; do
   [ -f "$corpus" ] || "$make_corpus" "$kind" "$size" > "$corpus"
   bytes=$(stat -c %s "$corpus")
   hyperfine --style none --warmup 1 --runs 5 --export-csv "$corpora/$kind.csv" \
-    "$program < $corpus > /dev/null 2> /dev/null" >/dev/null
+    "$program < $corpus > /dev/null 2> /dev/null" >/dev/null 2>&1
   mean=$(awk -F, 'NR == 2 { print $2 }' "$corpora/$kind.csv")
   awk -v kind="$kind" -v bytes="$bytes" -v mean="$mean" 'BEGIN {
     printf "| %s | %.0f MB | %.3f s | %.0f MB/s |\n", kind, bytes / 1e6, mean, bytes / 1e6 / mean }'
@@ -49,7 +49,7 @@ hyperfine --style basic -N --warmup 20 --runs 500 "$program" "cat /dev/null" 2>&
 echo
 echo "endless input (yes): time until the reader has 100 MB of macro and closes the pipe:"
 TIMEFORMAT='  %3R s'
-time (yes | "$program" | head -c 100000000 > /dev/null)
+time (yes | "$program" | head -c 100000000 > /dev/null || true)
 
 echo
 echo "core alone (no system calls):"

@@ -91,11 +91,18 @@ constexpr bool wide_units_share_byte_records()
         if (find_char_key_row(code, InputMode::Byte) != find_char_key_row(code, InputMode::Utf16Le))
             return false;
     }
-    CaseMode lower{true};
-    CaseMode upper{false};
+    // Rows ascend, so a last row below 0x100 leaves every wider unit without one.
+    if (find_char_key_row(0xFF, InputMode::Byte) >= 0 || CHAR_KEY_TABLE.back().wide_code >= 0x100)
+        return false;
     unsigned char scratch[WORST_CASE_SIZE] = {};
-    return find_char_key_row(0xFF, InputMode::Byte) < 0 && CHAR_KEY_TABLE.back().wide_code < 0x100 &&
-           update_case_mode(lower, 0xFF, scratch) == scratch && update_case_mode(upper, 0xFF, scratch) == scratch;
+    for (std::uint32_t unit = 0xFF; unit <= 0xFFFF; ++unit) {
+        for (bool lower_mode : {false, true}) {
+            CaseMode state{lower_mode};
+            if (update_case_mode(state, static_cast<std::uint16_t>(unit), scratch) != scratch)
+                return false;
+        }
+    }
+    return true;
 }
 
 static_assert(wide_units_share_byte_records());
