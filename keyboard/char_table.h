@@ -26,7 +26,7 @@ enum class Typing : std::uint8_t {
     Shifted = 2,  // a stroke of shift, then a stroke of the key that types `base`
 };
 
-struct CharKeySpec {
+struct CharTyping {
     char code;
     Typing typing;
     char base;  // what the struck key types on its own
@@ -35,7 +35,7 @@ struct CharKeySpec {
 // The rows, in ascending order of code. A lower-case letter is typed with the
 // key of its upper-case letter: which case comes out is the case mode's business.
 // clang-format off
-inline constexpr CharKeySpec CHAR_KEY_SPECS[CHAR_KEY_ROW_COUNT] = {
+inline constexpr CharTyping CHAR_TYPINGS[CHAR_KEY_ROW_COUNT] = {
     {'\n', Typing::Alone, '\n'}, {'\r', Typing::Nothing, 0},
     {' ', Typing::Alone, ' '},   {'!', Typing::Shifted, '1'}, {'"', Typing::Shifted, '2'},
     {'#', Typing::Shifted, '3'}, {'$', Typing::Shifted, '4'}, {'%', Typing::Shifted, '5'},
@@ -81,8 +81,8 @@ constexpr int typing_event_count(Typing typing)
 constexpr std::size_t total_event_count()
 {
     std::size_t count = 0;
-    for (const CharKeySpec& spec : CHAR_KEY_SPECS)
-        count += static_cast<std::size_t>(typing_event_count(spec.typing));
+    for (const CharTyping& typed : CHAR_TYPINGS)
+        count += static_cast<std::size_t>(typing_event_count(typed.typing));
     return count;
 }
 
@@ -91,14 +91,14 @@ constexpr auto build_event_pool()
 {
     std::array<KeyEvent, total_event_count()> pool{};
     std::size_t next = 0;
-    for (const CharKeySpec& spec : CHAR_KEY_SPECS) {
-        if (spec.typing == Typing::Shifted) {
+    for (const CharTyping& typed : CHAR_TYPINGS) {
+        if (typed.typing == Typing::Shifted) {
             pool[next++] = KEY_SHIFT | KEY_DOWN;
             pool[next++] = KEY_SHIFT;
         }
-        if (spec.typing != Typing::Nothing) {
-            pool[next++] = key_typing(spec.base) | KEY_DOWN;
-            pool[next++] = key_typing(spec.base);
+        if (typed.typing != Typing::Nothing) {
+            pool[next++] = key_typing(typed.base) | KEY_DOWN;
+            pool[next++] = key_typing(typed.base);
         }
     }
     return pool;
@@ -111,9 +111,9 @@ constexpr auto build_table()
     std::array<CharKeyEntry, CHAR_KEY_ROW_COUNT> table{};
     std::size_t next = 0;
     for (std::size_t row = 0; row < CHAR_KEY_ROW_COUNT; ++row) {
-        const CharKeySpec& spec = CHAR_KEY_SPECS[row];
-        const int count = typing_event_count(spec.typing);
-        const auto code = static_cast<unsigned char>(spec.code);
+        const CharTyping& typed = CHAR_TYPINGS[row];
+        const int count = typing_event_count(typed.typing);
+        const auto code = static_cast<unsigned char>(typed.code);
         table[row] = {code, code, count > 0 ? &EVENT_POOL[next] : nullptr, count};
         next += static_cast<std::size_t>(count);
     }
