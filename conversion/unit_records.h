@@ -94,15 +94,22 @@ constexpr bool wide_units_share_byte_records()
     // Rows ascend, so a last row below 0x100 leaves every wider unit without one.
     if (find_char_key_row(0xFF, InputMode::Byte) >= 0 || CHAR_KEY_TABLE.back().wide_code >= 0x100)
         return false;
+    // The case compares whole units: a wide unit whose low byte is a letter
+    // (0x0141, 0xFF61) leaves it alone. Sampled here for three high bytes,
+    // within the compilers' evaluation limits; the tests try every unit.
     unsigned char scratch[WORST_CASE_SIZE] = {};
-    for (std::uint32_t unit = 0xFF; unit <= 0xFFFF; ++unit) {
-        for (bool lower_mode : {false, true}) {
-            CaseMode state{lower_mode};
-            if (update_case_mode(state, static_cast<std::uint16_t>(unit), scratch) != scratch)
-                return false;
+    for (std::uint32_t high : {0x01u, 0x80u, 0xFFu}) {
+        for (std::uint32_t low = 0; low < 0x100; ++low) {
+            for (bool lower_mode : {false, true}) {
+                CaseMode state{lower_mode};
+                if (update_case_mode(state, static_cast<std::uint16_t>(high << 8 | low), scratch) != scratch)
+                    return false;
+            }
         }
     }
-    return true;
+    CaseMode upper{false};
+    CaseMode lower{true};
+    return update_case_mode(upper, 0xFF, scratch) == scratch && update_case_mode(lower, 0xFF, scratch) == scratch;
 }
 
 static_assert(wide_units_share_byte_records());
