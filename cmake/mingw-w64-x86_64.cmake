@@ -1,7 +1,8 @@
 # Cross build for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64-posix).
 # Programs link statically, so they run without extra DLLs. Where Wine is
 # installed (Debian: wine64), tests run the programs through it, with a
-# prefix inside the build folder and Wine's own messages silenced.
+# prefix inside the build folder, Wine's own messages silenced, and no
+# offer to install .NET or HTML support when the prefix is made.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -23,5 +24,5 @@ find_program(WINE64_SERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine /us
 if(WINE64_LOADER)
   set(WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
   set(CMAKE_CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;WINEPREFIX=${WINE_PREFIX};WINEDEBUG=-all;${WINE64_LOADER}")
+    "${CMAKE_COMMAND};-E;env;WINEPREFIX=${WINE_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;${WINE64_LOADER}")
 endif()
