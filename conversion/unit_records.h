@@ -53,8 +53,7 @@ inline constexpr std::size_t MAX_UNIT_MACRO_SIZE = unit_records_detail::largest_
 struct alignas(64) UnitRecords {
     unsigned char bytes[MAX_UNIT_MACRO_SIZE];  // the first `size` bytes are the unit's records
     std::uint8_t size;
-    bool known;        // the unit has a row; otherwise it is reported
-    bool lower_after;  // the case the keyboard is left in
+    bool known;  // the unit has a row; otherwise it is reported
 };
 
 // Where the case goes after each unit, as two bits: bit 0 from upper case,
@@ -76,7 +75,6 @@ constexpr auto build_unit_records()
             const auto code = static_cast<std::uint16_t>(unit);
             records.size = static_cast<std::uint8_t>(type_unit(state, code, records.bytes) - records.bytes);
             records.known = find_char_key_row(code, InputMode::Byte) >= 0;
-            records.lower_after = state.lower_mode;
         }
     }
     return all;
@@ -121,9 +119,14 @@ inline constexpr auto UNIT_RECORDS = unit_records_detail::build_unit_records();
 
 inline constexpr CaseAfter CASE_AFTER = [] {
     CaseAfter after{};
-    for (std::size_t unit = 0; unit < 256; ++unit)
-        after.bits[unit] =
-            static_cast<std::uint8_t>(UNIT_RECORDS[0][unit].lower_after | UNIT_RECORDS[1][unit].lower_after << 1);
+    for (std::size_t unit = 0; unit < 256; ++unit) {
+        for (unsigned lower_mode = 0; lower_mode < 2; ++lower_mode) {
+            CaseMode state{lower_mode != 0};
+            unsigned char scratch[CASE_TOGGLE_SIZE] = {};
+            update_case_mode(state, static_cast<std::uint16_t>(unit), scratch);
+            after.bits[unit] = static_cast<std::uint8_t>(after.bits[unit] | state.lower_mode << lower_mode);
+        }
+    }
     return after;
 }();
 
