@@ -76,18 +76,7 @@ std::vector<std::uint16_t> mixed_units(InputMode mode)
 // The units encoded for `mode`, with an odd final byte in the UTF-16 modes.
 Bytes mixed_sample(InputMode mode)
 {
-    const std::vector<std::uint16_t> units = mixed_units(mode);
-    Bytes sample;
-    for (std::uint16_t unit : units) {
-        const auto high = static_cast<unsigned char>(unit >> 8);
-        const auto low = static_cast<unsigned char>(unit);
-        if (mode == InputMode::Byte)
-            sample.push_back(low);
-        else if (mode == InputMode::Utf16Le)
-            sample.insert(sample.end(), {low, high});
-        else
-            sample.insert(sample.end(), {high, low});
-    }
+    Bytes sample = encode_units(mixed_units(mode), mode);
     if (mode != InputMode::Byte)
         sample.push_back('a');
     return sample;

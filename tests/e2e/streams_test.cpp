@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "program_run.h"
+#include "support/conversion_run.h"
 #include "support/keyboard_model.h"
 
 namespace {
@@ -25,38 +26,29 @@ constexpr bool SANITIZED = false;
 constexpr bool SANITIZED = false;
 #endif
 
-struct AllUnitsCase {
-    const char* name;
-    std::string mark;  // byte-order mark, empty for byte mode
-    bool big_endian;
-    unsigned unit_count;
-    bool odd_final_byte;
-};
-
 TEST(Streams, EveryUnitIsTypedOrReportedOnce)
 {
-    const AllUnitsCase cases[] = {
-        {"every byte", "", false, 256, false},
-        {"every byte, twice", "", false, 512, false},
-        {"every UTF-16 unit, little-endian, odd length", "\xFF\xFE", false, 0x10000, true},
-        {"every UTF-16 unit, big-endian, odd length", "\xFE\xFF", true, 0x10000, true},
-        {"every UTF-16 unit, big-endian", "\xFE\xFF", true, 0x10000, false},
+    const struct {
+        const char* name;
+        InputMode mode;
+        unsigned unit_count;
+        bool odd_final_byte;
+    } cases[] = {
+        {"every byte", InputMode::Byte, 256, false},
+        {"every byte, twice", InputMode::Byte, 512, false},
+        {"every UTF-16 unit, little-endian, odd length", InputMode::Utf16Le, 0x10000, true},
+        {"every UTF-16 unit, big-endian, odd length", InputMode::Utf16Be, 0x10000, true},
+        {"every UTF-16 unit, big-endian", InputMode::Utf16Be, 0x10000, false},
     };
-    for (const AllUnitsCase& row : cases) {
+    for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const bool wide = !row.mark.empty();
-        std::string input = row.mark;
+        const bool wide = row.mode != InputMode::Byte;
         std::vector<std::uint16_t> units;
-        for (unsigned i = 0; i < row.unit_count; ++i) {
-            const auto unit = static_cast<std::uint16_t>(wide ? i : i % 256);
-            units.push_back(unit);
-            if (!wide)
-                input += static_cast<char>(unit);
-            else if (row.big_endian)
-                input += {static_cast<char>(unit >> 8), static_cast<char>(unit)};
-            else
-                input += {static_cast<char>(unit), static_cast<char>(unit >> 8)};
-        }
+        for (unsigned i = 0; i < row.unit_count; ++i)
+            units.push_back(static_cast<std::uint16_t>(wide ? i : i % 256));
+        const Bytes encoded = encode_units(units, row.mode);
+        std::string input = row.mode == InputMode::Utf16Le ? "\xFF\xFE" : wide ? "\xFE\xFF" : "";
+        input.append(encoded.begin(), encoded.end());
         if (row.odd_final_byte)
             input += 'a';  // dropped without a report
 

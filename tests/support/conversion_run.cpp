@@ -88,3 +88,19 @@ Bytes bytes_of(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
 }
+
+Bytes encode_units(const std::vector<std::uint16_t>& units, InputMode mode)
+{
+    Bytes bytes;
+    for (std::uint16_t unit : units) {
+        const auto high = static_cast<unsigned char>(unit >> 8);
+        const auto low = static_cast<unsigned char>(unit);
+        if (mode == InputMode::Byte)
+            bytes.push_back(low);
+        else if (mode == InputMode::Utf16Le)
+            bytes.insert(bytes.end(), {low, high});
+        else
+            bytes.insert(bytes.end(), {high, low});
+    }
+    return bytes;
+}

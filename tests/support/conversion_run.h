@@ -27,3 +27,7 @@ ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t blo
 std::vector<std::uint32_t> record_events(const Bytes& records);
 
 Bytes bytes_of(const std::string& text);
+
+// The bytes of `units` in `mode`: one byte each (the low byte) in byte mode,
+// two in the byte order of a UTF-16 mode. No byte-order mark.
+Bytes encode_units(const std::vector<std::uint16_t>& units, InputMode mode);
