@@ -2,8 +2,10 @@
 #include "conversion/driver.h"
 
 #include <cstdio>
+#include <cstring>
 #include <span>
 
+#include "conversion/command_line.h"
 #include "conversion/converter.h"
 #include "conversion/std_streams.h"
 #include "macro/macro_writer.h"
@@ -19,7 +21,7 @@ unsigned char input_block[INPUT_CAPACITY];
 unsigned char macro_block[MACRO_CAPACITY];
 unsigned char message_block[MESSAGE_CAPACITY];
 
-void report_failure(const char* what, int error)
+void say_failure(const char* what, int error)
 {
     char line[512];
     const int size = std::snprintf(line, sizeof line, "text2macro: %s: %s\n", what, system_reason(error));
@@ -42,14 +44,25 @@ struct Run {
     ConversionState state;
     OutputBuffer macro{macro_block, MACRO_CAPACITY, 0};
     OutputBuffer messages{message_block, MESSAGE_CAPACITY, 0};
-    int write_failure = 0;
+    int write_failure = 0;     // the macro could not be written: the run stops
+    bool report_lost = false;  // a report line could not be written: the run goes on
 };
+
+// Moves the report lines on. The report is secondary: once standard error
+// has failed, later lines are dropped and the macro goes on.
+void flush_messages(Run& run)
+{
+    if (run.report_lost)
+        run.messages.size = 0;
+    else
+        run.report_lost = flush(run.messages, write_error) != 0;
+}
 
 // Moves what is converted on. The report lines go first, so that when both
 // streams reach one terminal a line shows before the rest of the macro.
 void flush_all(Run& run)
 {
-    (void)flush(run.messages, write_error);
+    flush_messages(run);
     if (run.write_failure == 0)
         run.write_failure = flush(run.macro, write_output);
 }
@@ -61,7 +74,7 @@ bool convert_block(Run& run, std::span<const unsigned char> block)
     while (!block.empty()) {
         block = block.subspan(convert_input(run.state, block, run.macro, run.messages));
         if (buffer_room(run.messages) < MESSAGE_ROOM_PER_UNIT)
-            (void)flush(run.messages, write_error);
+            flush_messages(run);
         if (buffer_room(run.macro) < MACRO_ROOM_PER_UNIT) {
             run.write_failure = flush(run.macro, write_output);
             if (run.write_failure != 0)
@@ -71,12 +84,33 @@ bool convert_block(Run& run, std::span<const unsigned char> block)
     return true;
 }
 
+// Writes a fixed text to a stream; false when it could not be written.
+bool write_text(int (*write)(const unsigned char*, std::size_t), const char* text)
+{
+    return write(reinterpret_cast<const unsigned char*>(text), std::strlen(text)) == 0;
+}
+
+constexpr char IGNORED_ARGUMENTS_NOTE[] =
+    "text2macro: arguments are ignored: the text is read from standard input (see text2macro --help)\n";
+
 }  // namespace
 
-ExitStatus run_text2macro()
+ExitStatus run_text2macro(const Text2MacroCommand& command)
 {
-    set_binary_mode();
+    switch (command.action) {
+    case Text2MacroAction::ShowHelp:
+        return write_text(write_output, TEXT2MACRO_HELP) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
+    case Text2MacroAction::ShowVersion:
+        return write_text(write_output, TEXT2MACRO_VERSION_LINE) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
+    case Text2MacroAction::Convert:
+        break;
+    }
+
+    catch_broken_pipes();
     Run run;
+    if (command.has_ignored_arguments)
+        run.report_lost = !write_text(write_error, IGNORED_ARGUMENTS_NOTE);
+    set_binary_mode();
 
     // The mode is decided on the first two bytes, or on the whole input if it
     // is shorter; in byte mode these bytes are then converted like the rest.
@@ -109,13 +143,14 @@ ExitStatus run_text2macro()
         flush_all(run);
     }
     if (run.write_failure != 0) {
-        (void)flush(run.messages, write_error);
-        report_failure("cannot write the macro", run.write_failure);
+        flush_messages(run);
+        say_failure("cannot write the macro", run.write_failure);
         return EXIT_STATUS_FAILURE;
     }
     if (read.error != 0) {
-        report_failure("cannot read the input", read.error);
+        say_failure("cannot read the input", read.error);
         return EXIT_STATUS_FAILURE;
     }
-    return EXIT_STATUS_SUCCESS;
+    // Nothing can say why: standard error is what failed.
+    return run.report_lost ? EXIT_STATUS_FAILURE : EXIT_STATUS_SUCCESS;
 }

@@ -1,8 +1,8 @@
 // text2macro: types standard input as a key macro on standard output.
+#include "conversion/command_line.h"
 #include "conversion/driver.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    // Arguments and the environment are deliberately ignored: there are no options.
-    return run_text2macro();
+    return run_text2macro(parse_text2macro_command_line(argc, argv));
 }

@@ -3,6 +3,7 @@
 #include "conversion/std_streams.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #ifdef _WIN32
@@ -86,6 +87,11 @@ int write_all(int fd, const unsigned char* data, std::size_t size)
     return 0;
 }
 
+#ifndef _WIN32
+// Whether the process started with the default action for SIGPIPE.
+bool broken_pipe_kills = false;
+#endif
+
 }  // namespace
 
 void set_binary_mode()
@@ -93,6 +99,14 @@ void set_binary_mode()
 #ifdef _WIN32
     _setmode(INPUT_FD, _O_BINARY);
     _setmode(OUTPUT_FD, _O_BINARY);
+#endif
+}
+
+void catch_broken_pipes()
+{
+#ifndef _WIN32
+    // A closed pipe then fails the one write to it instead of ending the process.
+    broken_pipe_kills = std::signal(SIGPIPE, SIG_IGN) == SIG_DFL;
 #endif
 }
 
@@ -110,7 +124,16 @@ ReadResult read_input(unsigned char* buffer, std::size_t capacity)
 
 int write_output(const unsigned char* data, std::size_t size)
 {
-    return write_all(OUTPUT_FD, data, size);
+    const int error = write_all(OUTPUT_FD, data, size);
+#ifndef _WIN32
+    // The reader of the output has gone: end the way a filter ends then, as if
+    // SIGPIPE had never been ignored.
+    if (error == EPIPE && broken_pipe_kills) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+#endif
+    return error;
 }
 
 int write_error(const unsigned char* data, std::size_t size)

@@ -9,6 +9,11 @@
 // in or out. Standard error stays a text stream.
 void set_binary_mode();
 
+// Makes a closed pipe on standard error an ordinary write failure, so that a
+// lost report never ends the run. A closed pipe on standard output still ends
+// the process by SIGPIPE when SIGPIPE had its default action at the start.
+void catch_broken_pipes();
+
 struct ReadResult {
     std::size_t count;  // bytes read; 0 at end of input or on failure
     int error;          // 0, or the system's error number of a failed read

@@ -86,7 +86,9 @@ ProgramRun run_program(const ProgramRunOptions& options)
     sigemptyset(&default_signals);
     sigaddset(&default_signals, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // An ignored signal stays ignored in the child; this process ignores SIGPIPE.
+    if (!options.sigpipe_ignored)
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     char program[] = TEXT2MACRO_PROGRAM;
     char* arguments[] = {program, nullptr};
@@ -165,6 +167,8 @@ ProgramRun run_program(const ProgramRunOptions& options)
                 close_fd(from_errors);
             else
                 run.errors.append(buffer, static_cast<std::size_t>(count));
+            if (run.errors.size() >= options.close_errors_after)
+                close_fd(from_errors);
         }
     }
     close_fd(to_child);

@@ -13,6 +13,8 @@ struct ProgramRunOptions {
     std::function<bool(std::string& chunk)> feed;
     std::size_t keep_output = SIZE_MAX;         // bytes of standard output to keep
     std::size_t close_output_after = SIZE_MAX;  // stop reading and close the pipe after this many bytes
+    std::size_t close_errors_after = SIZE_MAX;  // the same for standard error
+    bool sigpipe_ignored = false;               // start the child with SIGPIPE ignored instead of its default
     const char* output_path = nullptr;          // send standard output to this file instead of a pipe
     int deadline_seconds = 120;                 // the child is killed after this long
     std::uint64_t memory_mark_after = 0;        // note the peak memory once this much output has come

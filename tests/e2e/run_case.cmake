@@ -10,10 +10,14 @@
 #   EVENTS           the expected key events, as 8-digit hex words; the word
 #                    TOGGLE stands for the four events of the case toggle.
 #                    NONE checks nothing of standard output (it is not a file).
+#   EXPECTED_STDOUT  instead of EVENTS: file holding the expected standard
+#                    output, a text with bare line feeds (CR LF under CRLF_TEXT)
 #   EXPECTED_STDERR  file holding the expected standard error, with bare line
 #                    feeds; default: empty
+#   ERROR_OUTPUT     the file to write standard error to (/dev/full, say);
+#                    standard error is then not compared
 #   STATUS           the expected exit status; default 0
-#   CRLF_STDERR      if true, standard error must end its lines in CR LF
+#   CRLF_TEXT        if true, text streams must end their lines in CR LF
 #   WORK_DIR         where to keep the outputs
 
 cmake_minimum_required(VERSION 3.25)
@@ -25,6 +29,9 @@ if(NOT DEFINED OUTPUT)
   set(OUTPUT "${WORK_DIR}/stdout")
 endif()
 set(stderr_file "${WORK_DIR}/stderr")
+if(DEFINED ERROR_OUTPUT)
+  set(stderr_file "${ERROR_OUTPUT}")
+endif()
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 execute_process(
@@ -51,7 +58,28 @@ function(little_endian_hex word out)
   set(${out} "${hex}" PARENT_SCOPE)
 endfunction()
 
-if(NOT EVENTS STREQUAL "NONE")
+# Every line feed byte of a text, whatever it stands for, gains a carriage
+# return where text streams write CR LF.
+function(expected_text file out)
+  set(text "")
+  if(NOT file STREQUAL "")
+    file(READ "${file}" text HEX)
+  endif()
+  if(CRLF_TEXT)
+    string(REGEX REPLACE "(..)" "\\1;" bytes "${text}")
+    list(TRANSFORM bytes REPLACE "^0a$" "0d0a")
+    list(JOIN bytes "" text)
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED EXPECTED_STDOUT)
+  expected_text("${EXPECTED_STDOUT}" expected_stdout)
+  file(READ "${OUTPUT}" actual_stdout HEX)
+  if(NOT actual_stdout STREQUAL expected_stdout)
+    string(APPEND failures "standard output:\n  expected ${expected_stdout}\n  got      ${actual_stdout}\n")
+  endif()
+elseif(NOT EVENTS STREQUAL "NONE")
   string(HEX "Ixo-KeyMacro" expected_stdout)
   string(APPEND expected_stdout "00000000")
   separate_arguments(event_words UNIX_COMMAND "${EVENTS}")
@@ -69,19 +97,16 @@ if(NOT EVENTS STREQUAL "NONE")
   endif()
 endif()
 
-set(expected_stderr "")
-if(DEFINED EXPECTED_STDERR AND NOT EXPECTED_STDERR STREQUAL "")
-  file(READ "${EXPECTED_STDERR}" expected_stderr HEX)
-endif()
-if(CRLF_STDERR)
-  # Every line feed byte of the text, whatever it stands for, gains a carriage return.
-  string(REGEX REPLACE "(..)" "\\1;" expected_bytes "${expected_stderr}")
-  list(TRANSFORM expected_bytes REPLACE "^0a$" "0d0a")
-  list(JOIN expected_bytes "" expected_stderr)
-endif()
-file(READ "${stderr_file}" actual_stderr HEX)
-if(NOT actual_stderr STREQUAL expected_stderr)
-  string(APPEND failures "standard error:\n  expected ${expected_stderr}\n  got      ${actual_stderr}\n")
+if(NOT DEFINED ERROR_OUTPUT)
+  set(expected_file "")
+  if(DEFINED EXPECTED_STDERR)
+    set(expected_file "${EXPECTED_STDERR}")
+  endif()
+  expected_text("${expected_file}" expected_stderr)
+  file(READ "${stderr_file}" actual_stderr HEX)
+  if(NOT actual_stderr STREQUAL expected_stderr)
+    string(APPEND failures "standard error:\n  expected ${expected_stderr}\n  got      ${actual_stderr}\n")
+  endif()
 endif()
 
 if(NOT failures STREQUAL "")

@@ -120,9 +120,47 @@ TEST(Streams, EndlessInputEndsWhenTheReaderGoesAway)
     const ProgramRun run =
         run_program({.feed = feed_endless(), .keep_output = 100, .close_output_after = 100, .deadline_seconds = 30});
     EXPECT_FALSE(run.timed_out) << "still converting after its output was gone";
-    EXPECT_TRUE(run.signal == SIGPIPE || run.exit_status == 1)
-        << "signal " << run.signal << ", status " << run.exit_status;
+    EXPECT_EQ(run.signal, SIGPIPE) << "status " << run.exit_status;
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.output.substr(0, 12), "Ixo-KeyMacro");
+}
+
+TEST(Streams, EndlessInputWithSigpipeIgnoredStopsWithAMessage)
+{
+    const ProgramRun run = run_program({.feed = feed_endless(),
+                                        .keep_output = 100,
+                                        .close_output_after = 100,
+                                        .sigpipe_ignored = true,
+                                        .deadline_seconds = 30});
+    EXPECT_FALSE(run.timed_out) << "still converting after its output was gone";
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "text2macro: cannot write the macro: Broken pipe\n");
+}
+
+// Reading the first report lines and closing the pipe (`2>&1 >file | head`)
+// must not cut the macro short: the run goes on to the end, then says by its
+// status that the report was lost.
+TEST(Streams, ClosedReportPipeKeepsTheWholeMacro)
+{
+    std::vector<std::uint16_t> units;
+    for (int i = 0; i < 300000; ++i)
+        for (char c : std::string("_a~Z\n"))
+            units.push_back(static_cast<std::uint8_t>(c));
+    const Bytes encoded = encode_units(units, InputMode::Byte);
+
+    const ProgramRun run = run_program({.feed = feed_bytes(std::string(encoded.begin(), encoded.end())),
+                                        .close_errors_after = 50,
+                                        .deadline_seconds = 120});
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors.substr(0, 48), "Unknown code: _ <-> 5Fh\nUnknown code: ~ <-> 7Eh\n");
+    const std::span<const unsigned char> macro(reinterpret_cast<const unsigned char*>(run.output.data()),
+                                               run.output.size());
+    const keyboard_model::Playback playback = keyboard_model::play_back(macro);
+    EXPECT_EQ(playback.fault, "");
+    EXPECT_EQ(playback.typed, keyboard_model::typeable_units(units));
+    EXPECT_TRUE(playback.ends_in_upper_case);
 }
 
 TEST(Streams, EndlessInputStopsAtAFailedWrite)
