@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "conversion/case_steps.h"
 #include "conversion/unit_records.h"
 #include "conversion/unknown_code.h"
 

@@ -7,8 +7,8 @@
 
 #include "conversion/command_line.h"
 #include "conversion/converter.h"
-#include "conversion/std_streams.h"
 #include "macro/macro_writer.h"
+#include "system/std_streams.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ ExitStatus run_text2macro(const Text2MacroCommand& command)
     Run run;
     if (command.has_ignored_arguments)
         run.report_lost = !write_text(write_error, IGNORED_ARGUMENTS_NOTE);
-    set_binary_mode();
+    set_binary_input();
+    set_binary_output();
 
     // The mode is decided on the first two bytes, or on the whole input if it
     // is shorter; in byte mode these bytes are then converted like the rest.

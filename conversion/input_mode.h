@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "keyboard/char_table.h"
+
 // Byte: one byte per unit. Utf16Le / Utf16Be: two bytes per unit, combined in
 // the byte order of the input's byte-order mark.
 enum class InputMode : std::uint8_t {
@@ -30,4 +32,17 @@ constexpr std::uint16_t combine_utf16_unit(InputMode mode, unsigned char first, 
 {
     return mode == InputMode::Utf16Le ? static_cast<std::uint16_t>(first | (second << 8))
                                       : static_cast<std::uint16_t>((first << 8) | second);
+}
+
+// Units of byte mode are matched against the table's 8-bit codes, those of
+// the UTF-16 modes against its 16-bit codes.
+constexpr CodeWidth code_width(InputMode mode)
+{
+    return mode == InputMode::Byte ? CodeWidth::Narrow : CodeWidth::Wide;
+}
+
+// The row of `unit` in the run's mode, or null when it has none.
+constexpr const CharKeyEntry* find_char_key(std::uint16_t unit, InputMode mode)
+{
+    return find_char_key(unit, code_width(mode));
 }

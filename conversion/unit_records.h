@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "keyboard/case_mode.h"
+#include "conversion/case_steps.h"
 #include "keyboard/char_table.h"
 #include "macro/macro_writer.h"
 
@@ -21,7 +21,7 @@ inline constexpr std::size_t WORST_CASE_SIZE = CASE_TOGGLE_SIZE + 4 * MACRO_RECO
 constexpr unsigned char* type_unit(CaseMode& state, std::uint16_t unit, unsigned char* out)
 {
     out = update_case_mode(state, unit, out);
-    const int row = find_char_key_row(unit, InputMode::Byte);
+    const int row = find_char_key_row(unit, CodeWidth::Narrow);
     if (row >= 0) {
         const CharKeyEntry& entry = CHAR_KEY_TABLE[static_cast<std::size_t>(row)];
         for (std::int32_t i = 0; i < entry.event_count; ++i)
@@ -74,7 +74,7 @@ constexpr auto build_unit_records()
             CaseMode state{lower_mode != 0};
             const auto code = static_cast<std::uint16_t>(unit);
             records.size = static_cast<std::uint8_t>(type_unit(state, code, records.bytes) - records.bytes);
-            records.known = find_char_key_row(code, InputMode::Byte) >= 0;
+            records.known = find_char_key_row(code, CodeWidth::Narrow) >= 0;
         }
     }
     return all;
@@ -86,11 +86,11 @@ constexpr bool wide_units_share_byte_records()
 {
     for (int unit = 0; unit < 256; ++unit) {
         const auto code = static_cast<std::uint16_t>(unit);
-        if (find_char_key_row(code, InputMode::Byte) != find_char_key_row(code, InputMode::Utf16Le))
+        if (find_char_key_row(code, CodeWidth::Narrow) != find_char_key_row(code, CodeWidth::Wide))
             return false;
     }
     // Rows ascend, so a last row below 0x100 leaves every wider unit without one.
-    if (find_char_key_row(0xFF, InputMode::Byte) >= 0 || CHAR_KEY_TABLE.back().wide_code >= 0x100)
+    if (find_char_key_row(0xFF, CodeWidth::Narrow) >= 0 || CHAR_KEY_TABLE.back().wide_code >= 0x100)
         return false;
     // The case compares whole units: a wide unit whose low byte is a letter
     // (0x0141, 0xFF61) leaves it alone. Sampled here for three high bytes,

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conversion/input_mode.h"
 #include "keyboard/key_event.h"
 
 // One row of the character table. `events` points to `event_count` events to
@@ -18,6 +17,12 @@ struct CharKeyEntry {
 };
 
 inline constexpr std::size_t CHAR_KEY_ROW_COUNT = 92;
+
+// Which of a row's codes a lookup compares: 8-bit or 16-bit units.
+enum class CodeWidth : std::uint8_t {
+    Narrow = 0,  // `narrow_code`
+    Wide = 1,    // `wide_code`
+};
 
 // How a row's character is typed, written against KEYBOARD_LAYOUT.
 enum class Typing : std::uint8_t {
@@ -125,13 +130,13 @@ constexpr auto build_table()
 inline constexpr std::array<CharKeyEntry, CHAR_KEY_ROW_COUNT> CHAR_KEY_TABLE = char_table_detail::build_table();
 
 // The index of the first row whose code equals `unit`, compared whole:
-// `narrow_code` in byte mode, `wide_code` in the UTF-16 modes; -1 when no
-// row matches. The rows are scanned from first to last.
-constexpr int find_char_key_row(std::uint16_t unit, InputMode mode)
+// `narrow_code` for 8-bit units, `wide_code` for 16-bit ones; -1 when no row
+// matches. The rows are scanned from first to last.
+constexpr int find_char_key_row(std::uint16_t unit, CodeWidth width)
 {
     for (std::size_t row = 0; row < CHAR_KEY_ROW_COUNT; ++row) {
         const CharKeyEntry& entry = CHAR_KEY_TABLE[row];
-        const std::uint16_t code = mode == InputMode::Byte ? entry.narrow_code : entry.wide_code;
+        const std::uint16_t code = width == CodeWidth::Narrow ? entry.narrow_code : entry.wide_code;
         if (code == unit)
             return static_cast<int>(row);
     }
@@ -139,9 +144,9 @@ constexpr int find_char_key_row(std::uint16_t unit, InputMode mode)
 }
 
 // The row of `unit` as find_char_key_row finds it, or null when it has none.
-constexpr const CharKeyEntry* find_char_key(std::uint16_t unit, InputMode mode)
+constexpr const CharKeyEntry* find_char_key(std::uint16_t unit, CodeWidth width)
 {
-    const int row = find_char_key_row(unit, mode);
+    const int row = find_char_key_row(unit, width);
     return row < 0 ? nullptr : &CHAR_KEY_TABLE[static_cast<std::size_t>(row)];
 }
 

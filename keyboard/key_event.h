@@ -63,6 +63,41 @@ constexpr KeyEvent key_typing(char character)
     return 0;
 }
 
+// Where an event word fails to name a key, in the order it is checked.
+enum class KeyEventFault : std::uint8_t {
+    None = 0,
+    ReservedBitsSet = 1,    // bits 25-31 are not all 0
+    GroupOutOfRange = 2,    // bits 16-23 hold a group above 3
+    LineMaskNotOneBit = 3,  // bits 0-15 have no bit set, or more than one
+    NoKeyThere = 4,         // a position the keyboard has no key at
+};
+
+struct DecodedKeyEvent {
+    KeyEventFault fault;
+    std::uint8_t group;  // valid unless the fault is one of the first three
+    std::uint8_t line;
+    bool pressed;
+};
+
+constexpr DecodedKeyEvent decode_key_event(KeyEvent event)
+{
+    const bool pressed = (event & KEY_DOWN) != 0;
+    const auto group = static_cast<std::uint8_t>(event >> 16 & 0xFF);
+    const KeyEvent mask = event & 0xFFFF;
+    if ((event >> 25) != 0)
+        return {KeyEventFault::ReservedBitsSet, group, 0, pressed};
+    if (group >= KEY_GROUP_COUNT)
+        return {KeyEventFault::GroupOutOfRange, group, 0, pressed};
+    if (mask == 0 || (mask & (mask - 1)) != 0)
+        return {KeyEventFault::LineMaskNotOneBit, group, 0, pressed};
+    std::uint8_t line = 0;
+    while ((mask >> line) != 1)
+        ++line;
+    if (line >= KEY_LINE_COUNT || !is_keyboard_event(event & ~KEY_DOWN))
+        return {KeyEventFault::NoKeyThere, group, line, pressed};
+    return {KeyEventFault::None, group, line, pressed};
+}
+
 static_assert(key_typing(' ') == KEY_SPACE);
 static_assert(key_typing('\n') == KEY_NEW_LINE);
 static_assert(KEYBOARD_LAYOUT[0][1] == 0 && KEYBOARD_LAYOUT[0][2] == 0 && KEYBOARD_LAYOUT[0][7] == 0,

@@ -68,7 +68,7 @@ TEST(CharTable, EveryByteFollowsTheKeyboardAndTheTypingRules)
 {
     for (unsigned code = 0; code < 256; ++code) {
         SCOPED_TRACE("code " + std::to_string(code));
-        const CharKeyEntry* entry = find_char_key(static_cast<std::uint16_t>(code), InputMode::Byte);
+        const CharKeyEntry* entry = find_char_key(static_cast<std::uint16_t>(code), CodeWidth::Narrow);
         if (!has_row(code)) {
             EXPECT_EQ(entry, nullptr);
             continue;
@@ -97,20 +97,21 @@ TEST(CharTable, RowsAsWrittenOut)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE("unit " + std::to_string(row.unit));
-        const CharKeyEntry* entry = find_char_key(row.unit, InputMode::Byte);
+        const CharKeyEntry* entry = find_char_key(row.unit, CodeWidth::Narrow);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(row_events(*entry), row.events);
     }
-    EXPECT_EQ(find_char_key('\r', InputMode::Byte)->events, nullptr);
+    EXPECT_EQ(find_char_key('\r', CodeWidth::Narrow)->events, nullptr);
 }
 
 TEST(CharTable, WideModesMatchTheWholeUnit)
 {
-    for (InputMode mode : {InputMode::Utf16Le, InputMode::Utf16Be}) {
+    {
+        const CodeWidth mode = CodeWidth::Wide;
         for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
             const CharKeyEntry* wide = find_char_key(static_cast<std::uint16_t>(unit), mode);
             if (unit < 256) {
-                ASSERT_EQ(wide, find_char_key(static_cast<std::uint16_t>(unit), InputMode::Byte)) << unit;
+                ASSERT_EQ(wide, find_char_key(static_cast<std::uint16_t>(unit), CodeWidth::Narrow)) << unit;
             } else {
                 // 0x0141 has the low byte of A, 0xFEFF is a mark out of place.
                 ASSERT_EQ(wide, nullptr) << unit;

@@ -1,6 +1,6 @@
 // The one place that talks to the operating system: the three standard
 // streams of the process, through their file descriptors.
-#include "conversion/std_streams.h"
+#include "system/std_streams.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,13 +10,15 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-constexpr int INPUT_FD = 0;
+// Standard input, or the file opened in its place.
+int input_fd = 0;
 constexpr int OUTPUT_FD = 1;
 constexpr int ERROR_FD = 2;
 
@@ -94,12 +96,31 @@ bool broken_pipe_kills = false;
 
 }  // namespace
 
-void set_binary_mode()
+void set_binary_input()
 {
 #ifdef _WIN32
-    _setmode(INPUT_FD, _O_BINARY);
+    _setmode(input_fd, _O_BINARY);
+#endif
+}
+
+void set_binary_output()
+{
+#ifdef _WIN32
     _setmode(OUTPUT_FD, _O_BINARY);
 #endif
+}
+
+int open_input(const char* path)
+{
+#ifdef _WIN32
+    const int fd = _open(path, _O_RDONLY | _O_BINARY);
+#else
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+#endif
+    if (fd < 0)
+        return errno;
+    input_fd = fd;
+    return 0;
 }
 
 void catch_broken_pipes()
@@ -113,11 +134,11 @@ void catch_broken_pipes()
 ReadResult read_input(unsigned char* buffer, std::size_t capacity)
 {
     for (;;) {
-        const long count = system_read(INPUT_FD, buffer, capacity);
+        const long count = system_read(input_fd, buffer, capacity);
         if (count >= 0)
             return {static_cast<std::size_t>(count), 0};
         const int error = errno;
-        if (!should_retry(error, INPUT_FD, false))
+        if (!should_retry(error, input_fd, false))
             return {0, error};
     }
 }

@@ -1,5 +1,5 @@
 // The case toggle: where it goes into the macro and that every macro ends in upper case.
-#include "keyboard/case_mode.h"
+#include "conversion/case_steps.h"
 
 #include <cstdint>
 #include <initializer_list>

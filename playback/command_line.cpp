@@ -1,0 +1,95 @@
+// macro2text's command line, parsed with getopt_long.
+#include "playback/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+#include <getopt.h>
+
+const char MACRO2TEXT_HELP[] = "Usage: macro2text [OPTION] [FILE]\n"
+                               "Check a key macro and write the text it types. The macro is read from\n"
+                               "FILE, or from standard input when FILE is absent or -.\n"
+                               "\n"
+                               "  -e, --events   list the records instead of the text, one line each\n"
+                               "  -c, --check    write nothing but the problem, if there is one\n"
+                               "  -h, --help     print this help and exit\n"
+                               "  -V, --version  print the version and exit\n"
+                               "\n"
+                               "The first problem stops the playback and is one line on standard error,\n"
+                               "macro2text: FILE: offset N: what is wrong\n"
+                               "What was typed before it is still written.\n"
+                               "\n"
+                               "Exit status: 0 when the macro is good, 1 when it has a problem, 2 when it\n"
+                               "cannot be read or the command line is wrong.\n"
+                               "\n"
+                               "Examples:\n"
+                               "  text2macro < letter.txt | macro2text\n"
+                               "  macro2text --check letter.macro && echo good\n"
+                               "  macro2text --events letter.macro | grep CASE_\n";
+
+const char MACRO2TEXT_VERSION_LINE[] = "macro2text " TEXT2MACRO_VERSION "\n";
+
+namespace {
+
+// `what` holds one %s, for `argument`.
+Macro2TextCommand usage_error(Macro2TextCommand command, const char* what, const char* argument)
+{
+    char line[MAX_USAGE_ERROR_SIZE - 40];
+    std::snprintf(line, sizeof line, what, argument);
+    command.action = Macro2TextAction::UsageError;
+    std::snprintf(command.usage_error, sizeof command.usage_error, "macro2text: %s (see macro2text --help)\n", line);
+    return command;
+}
+
+}  // namespace
+
+Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
+{
+    static const option LONG_OPTIONS[] = {
+        {"events", no_argument, nullptr, 'e'},
+        {"check", no_argument, nullptr, 'c'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+    Macro2TextCommand command;
+    bool events = false;
+    bool check = false;
+    opterr = 0;  // the one line about a bad option is written here
+    for (;;) {
+        const int option = getopt_long(argc, argv, "echV", LONG_OPTIONS, nullptr);
+        if (option == -1)
+            break;
+        switch (option) {
+        case 'e':
+            events = true;
+            break;
+        case 'c':
+            check = true;
+            break;
+        case 'h':
+            command.action = Macro2TextAction::ShowHelp;
+            return command;
+        case 'V':
+            command.action = Macro2TextAction::ShowVersion;
+            return command;
+        default: {
+            // A long option is named by its whole argument, a short one by its letter.
+            const char* argument = argv[optind - 1];
+            char short_option[3] = {'-', static_cast<char>(optopt), 0};
+            if (std::strncmp(argument, "--", 2) != 0 && optopt != 0)
+                argument = short_option;
+            return usage_error(command, "unknown option '%s'", argument);
+        }
+        }
+    }
+    if (events && check)
+        return usage_error(command, "%s cannot be used together", "--events and --check");
+    command.output = events ? Macro2TextOutput::Events : check ? Macro2TextOutput::Check : Macro2TextOutput::Text;
+    if (optind < argc) {
+        if (std::strcmp(argv[optind], "-") != 0)
+            command.file = argv[optind];
+        if (optind + 1 < argc)
+            return usage_error(command, "one macro at a time: '%s' is a second file", argv[optind + 1]);
+    }
+    return command;
+}

@@ -1,0 +1,34 @@
+// What macro2text's command line asks for.
+#pragma once
+
+#include <cstddef>
+
+enum class Macro2TextAction : int {
+    Play = 0,
+    ShowHelp = 1,
+    ShowVersion = 2,
+    UsageError = 3,
+};
+
+enum class Macro2TextOutput : int {
+    Text = 0,    // the text the macro types
+    Events = 1,  // a line per record
+    Check = 2,   // nothing but the problem
+};
+
+inline constexpr std::size_t MAX_USAGE_ERROR_SIZE = 256;
+
+struct Macro2TextCommand {
+    Macro2TextAction action = Macro2TextAction::Play;
+    Macro2TextOutput output = Macro2TextOutput::Text;
+    const char* file = nullptr;                   // null for standard input (no FILE, or "-")
+    char usage_error[MAX_USAGE_ERROR_SIZE] = {};  // the line, when the action is UsageError
+};
+
+// Options in the GNU manner through getopt_long: -e/--events, -c/--check,
+// -h/--help, -V/--version; "--" ends them; one FILE at most.
+Macro2TextCommand parse_macro2text_command_line(int argc, char** argv);
+
+// The texts printed for --help and --version, each ending in a line feed.
+extern const char MACRO2TEXT_HELP[];
+extern const char MACRO2TEXT_VERSION_LINE[];

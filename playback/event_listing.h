@@ -1,0 +1,44 @@
+// The listing of a macro's records, one aligned line each, for reading and
+// for grep, cut and awk:
+//
+//         OFFSET  EVENT     ACTION   G   L  KEY       TYPES
+//             16  01020020  press    2   5  H
+//             24  00020020  release  2   5  H         'H'
+//
+// The offset is the record's byte offset in decimal; the event word is in
+// hex; then press or release, the key's group and line, its name, and on the
+// release that completes a character that character in quotes (a line feed
+// as '\n'), or on the release that completes a case toggle "lower case" or
+// "upper case". A record whose tag is wrong says so in the last column. The
+// first problem gets a line of its own after its record, with "error:" in
+// place of the event. Every record is listed, those after the problem too.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "playback/player.h"
+
+// The most bytes one record's line takes, and the problem's line.
+inline constexpr std::size_t MAX_LISTING_LINE_SIZE = 80;
+inline constexpr std::size_t MAX_LISTING_PROBLEM_SIZE = 16 + 7 + MAX_PROBLEM_TEXT_SIZE;
+
+struct EventListing {
+    char offset_text[12];  // the offset of the next record, right-aligned in decimal
+};
+
+// Plays and lists the header: a line for it, and one for its problem if it
+// has one. `start` is as for play_header. Needs MAX_LISTING_LINE_SIZE +
+// MAX_LISTING_PROBLEM_SIZE bytes of room.
+unsigned char* list_header(Player& player, EventListing& listing, std::span<const unsigned char> start,
+                           unsigned char* out);
+
+// Plays and lists whole records, the first at `player.offset`. Once the
+// player has met a problem the records are only listed. Needs
+// MAX_LISTING_LINE_SIZE bytes of room per record and MAX_LISTING_PROBLEM_SIZE
+// more. Moves `player.offset` past the records.
+unsigned char* list_records(Player& player, EventListing& listing, std::span<const unsigned char> records,
+                            unsigned char* out);
+
+// Ends the playback as finish_playback does and lists a problem found there.
+unsigned char* list_end(Player& player, std::size_t trailing_bytes, unsigned char* out);

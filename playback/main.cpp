@@ -1,0 +1,8 @@
+// macro2text: checks a key macro and writes the text it types.
+#include "playback/command_line.h"
+#include "playback/driver.h"
+
+int main(int argc, char** argv)
+{
+    return run_macro2text(parse_macro2text_command_line(argc, argv));
+}

@@ -1,0 +1,208 @@
+// The player: the checks that stop it and the words for what they find.
+#include "playback/player.h"
+
+#include <cstdio>
+
+namespace player_detail {
+
+int stop_at_event_fault(Player& player, std::uint32_t tag, std::uint32_t event)
+{
+    player.has_problem = true;
+    player.problem = MacroProblem{};
+    player.problem.offset = player.offset;
+    if (tag != EVENT_TAG) {
+        player.problem.format = MacroFault::WrongTag;
+        player.problem.word = tag;
+    } else {
+        player.problem.event = decode_key_event(event).fault;
+        player.problem.word = event;
+    }
+    return PLAYBACK_STOPPED;
+}
+
+int stop_at_playback_fault(Player& player, PlaybackFault fault, std::uint8_t key, std::uint8_t other_key,
+                           std::uint32_t event)
+{
+    player.has_problem = true;
+    player.problem = MacroProblem{};
+    player.problem.offset = player.offset;
+    player.problem.playback = fault;
+    player.problem.word = event;
+    player.problem.key = key;
+    player.problem.other_key = other_key;
+    return PLAYBACK_STOPPED;
+}
+
+}  // namespace player_detail
+
+bool play_header(Player& player, std::span<const unsigned char> start)
+{
+    const MacroHeaderCheck check = check_macro_header(start);
+    player.offset = MACRO_HEADER_SIZE;
+    if (check.fault == MacroFault::None)
+        return true;
+    player.has_problem = true;
+    player.problem = MacroProblem{};
+    player.problem.offset = check.offset;
+    player.problem.format = check.fault;
+    player.problem.word = check.word;
+    return false;
+}
+
+unsigned char* play_records(Player& player, std::span<const unsigned char> records, unsigned char* text)
+{
+    const unsigned char* record = records.data();
+    const unsigned char* const end = record + records.size();
+    for (; record != end; record += MACRO_RECORD_SIZE) {
+        const int typed = play_record(player, read_word(record), read_word(record + RECORD_EVENT_OFFSET));
+        if (typed >= 0)
+            *text++ = static_cast<unsigned char>(typed);
+        else if (typed == PLAYBACK_STOPPED) [[unlikely]]
+            return text;
+        player.offset += MACRO_RECORD_SIZE;
+    }
+    return text;
+}
+
+void finish_playback(Player& player, std::size_t trailing_bytes)
+{
+    if (player.has_problem)
+        return;
+    PlaybackFault fault = PlaybackFault::None;
+    if (trailing_bytes > 0) {
+        player.has_problem = true;
+        player.problem = MacroProblem{};
+        player.problem.offset = player.offset;
+        player.problem.format = MacroFault::PartialRecord;
+        player.problem.word = static_cast<std::uint32_t>(trailing_bytes);
+        return;
+    }
+    if (player.down_key != NO_KEY)
+        fault = PlaybackFault::EndsWithKeyDown;
+    else if (player.pending == PendingStroke::Shift)
+        fault = PlaybackFault::EndsWithShiftPending;
+    else if (player.pending == PendingStroke::CaseA)
+        fault = PlaybackFault::EndsWithinCaseToggle;
+    else if (player.lower_mode)
+        fault = PlaybackFault::EndsInLowerCase;
+    if (fault != PlaybackFault::None)
+        (void)player_detail::stop_at_playback_fault(player, fault, player.down_key, NO_KEY, 0);
+}
+
+namespace {
+
+// "H (group 2, line 5)"; the key is one the keyboard has.
+struct KeyText {
+    char text[32];
+};
+
+KeyText describe_key(std::uint8_t slot)
+{
+    KeyText described{};
+    std::snprintf(described.text, sizeof described.text, "%s (group %d, line %d)", KEY_CHARACTERS[slot].name, slot / 16,
+                  slot % 16);
+    return described;
+}
+
+const char* format_fault_text(MacroFault fault)
+{
+    switch (fault) {
+    case MacroFault::None:
+        return "no problem";
+    case MacroFault::ShortHeader:
+        return "the file is %u bytes long, shorter than the 16-byte header";
+    case MacroFault::WrongSignature:
+        return "the file does not start with the signature \"Ixo-KeyMacro\"";
+    case MacroFault::HeaderWordNotZero:
+        return "the header word is 0x%08X, not 0";
+    case MacroFault::WrongTag:
+        return "the record's tag is 0x%08X, not 0x80000001";
+    case MacroFault::PartialRecord:
+        return "the file ends within a record: %u of its 8 bytes are there";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::size_t format_problem(const MacroProblem& problem, char* out)
+{
+    const std::uint32_t word = problem.word;
+    int size = 0;
+    if (problem.format != MacroFault::None) {
+        size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, format_fault_text(problem.format), word);
+    } else if (problem.event != KeyEventFault::None) {
+        const DecodedKeyEvent decoded = decode_key_event(word);
+        switch (problem.event) {
+        case KeyEventFault::None:
+            break;
+        case KeyEventFault::ReservedBitsSet:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,
+                                 "event 0x%08X has some of bits 25-31 set; they are always 0", word);
+            break;
+        case KeyEventFault::GroupOutOfRange:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "event 0x%08X names group %u; the groups are 0 to 3", word,
+                                 static_cast<unsigned>(decoded.group));
+            break;
+        case KeyEventFault::LineMaskNotOneBit:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,
+                                 "event 0x%08X has the line mask 0x%04X; exactly one bit must be set", word,
+                                 static_cast<unsigned>(word & 0xFFFF));
+            break;
+        case KeyEventFault::NoKeyThere:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,
+                                 "event 0x%08X names group %u, line %u, where the keyboard has no key", word,
+                                 static_cast<unsigned>(decoded.group), static_cast<unsigned>(decoded.line));
+            break;
+        }
+    } else {
+        const KeyText key = problem.key != NO_KEY ? describe_key(problem.key) : KeyText{};
+        const KeyText other = problem.other_key != NO_KEY ? describe_key(problem.other_key) : KeyText{};
+        switch (problem.playback) {
+        case PlaybackFault::None:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "no problem");
+            break;
+        case PlaybackFault::PressWhileKeyDown:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "%s is pressed while %s is down", key.text, other.text);
+            break;
+        case PlaybackFault::ReleaseOfKeyNotDown:
+            if (problem.other_key == NO_KEY)
+                size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "%s is released but no key is down", key.text);
+            else
+                size =
+                    std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "%s is released while %s is down", key.text, other.text);
+            break;
+        case PlaybackFault::ShiftBeforeUnshiftable:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,
+                                 "a shift stroke is followed by %s, which has no shifted character", key.text);
+            break;
+        case PlaybackFault::CaseToggleBroken:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,
+                                 "broken case toggle: CASE_A is followed by %s, not at once by CASE_B", key.text);
+            break;
+        case PlaybackFault::SecondCaseKeyAlone:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,
+                                 "broken case toggle: CASE_B is struck without CASE_A just before it");
+            break;
+        case PlaybackFault::EndsWithKeyDown:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "the macro ends with %s down", key.text);
+            break;
+        case PlaybackFault::EndsWithShiftPending:
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "the macro ends after a shift stroke that shifts nothing");
+            break;
+        case PlaybackFault::EndsWithinCaseToggle:
+            size =
+                std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "the macro ends within a case toggle: CASE_A without CASE_B");
+            break;
+        case PlaybackFault::EndsInLowerCase:
+            size = std::snprintf(
+                out, MAX_PROBLEM_TEXT_SIZE,
+                "the macro leaves the letter keys in lower case; the converter never writes one that does");
+            break;
+        }
+    }
+    if (size < 0)
+        return 0;
+    return static_cast<std::size_t>(size) < MAX_PROBLEM_TEXT_SIZE ? static_cast<std::size_t>(size)
+                                                                  : MAX_PROBLEM_TEXT_SIZE - 1;
+}
