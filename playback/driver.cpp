@@ -107,6 +107,10 @@ bool play_block(Run& run, std::span<const unsigned char> records)
 Macro2TextStatus play_input(Run& run)
 {
     fill(run, MACRO_HEADER_SIZE);
+    if (run.read_failure != 0 && run.held < MACRO_HEADER_SIZE) {
+        say_failure(run.name, "cannot read", run.read_failure);
+        return MACRO2TEXT_TROUBLE;
+    }
     const std::size_t header_size = run.held < MACRO_HEADER_SIZE ? run.held : MACRO_HEADER_SIZE;
     const std::span<const unsigned char> header(input_block, header_size);
     if (run.output == Macro2TextOutput::Events)

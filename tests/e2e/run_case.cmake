@@ -1,8 +1,9 @@
-# Runs text2macro on one fixture and compares every byte of standard output
+# Runs text2macro or macro2text on one fixture and compares every byte of standard output
 # and standard error, and the exit status, with what the case expects.
 #
 # -D variables:
-#   PROGRAM          the built text2macro
+#   PROGRAM          the built program
+#   WORKING_DIR      where it runs, so that ARGS may name fixtures by relative paths
 #   EMULATOR         what runs PROGRAM, if anything (a list, may be empty)
 #   ARGS             arguments to pass (a list, may be empty)
 #   INPUT            the file (or folder) given as standard input
@@ -36,6 +37,7 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 
 execute_process(
   COMMAND ${EMULATOR} "${PROGRAM}" ${ARGS}
+  WORKING_DIRECTORY "${WORKING_DIR}"
   INPUT_FILE "${INPUT}"
   OUTPUT_FILE "${OUTPUT}"
   ERROR_FILE "${stderr_file}"
