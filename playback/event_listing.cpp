@@ -56,30 +56,30 @@ constexpr auto EVENT_TEXTS = [] {
     return texts;
 }();
 
-void set_offset(EventListing& listing, std::uint64_t offset)
-{
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%12" PRIu64, offset);
-    std::memcpy(listing.offset_text, digits, sizeof listing.offset_text);
-}
-
 // Adds one record's size to the offset, digit by digit.
 void advance_offset(EventListing& listing)
 {
     unsigned carry = MACRO_RECORD_SIZE;
-    for (std::size_t i = sizeof listing.offset_text; i-- > 0 && carry != 0;) {
+    for (std::size_t i = listing.offset_size; i-- > 0 && carry != 0;) {
         char& digit = listing.offset_text[i];
         const unsigned sum = (digit == ' ' ? 0u : static_cast<unsigned>(digit - '0')) + carry;
         digit = static_cast<char>('0' + sum % 10);
         carry = sum / 10;
+    }
+    if (carry != 0) [[unlikely]] {
+        // Past 999,999,999,999: the offset widens by a digit.
+        std::memmove(listing.offset_text + 1, listing.offset_text, listing.offset_size);
+        listing.offset_text[0] = static_cast<char>('0' + carry);
+        ++listing.offset_size;
     }
 }
 
 unsigned char* write_offset(const EventListing& listing, unsigned char* out)
 {
     std::memcpy(out, listing.offset_text, sizeof listing.offset_text);
-    std::memcpy(out + sizeof listing.offset_text, "  ", 2);
-    return out + sizeof listing.offset_text + 2;
+    out += listing.offset_size;
+    std::memcpy(out, "  ", 2);
+    return out + 2;
 }
 
 unsigned char* write_problem_line(const Player& player, unsigned char* out)
@@ -105,16 +105,24 @@ unsigned char* write_unknown_event(std::uint32_t event, unsigned char* out)
 
 }  // namespace
 
+void set_listing_offset(EventListing& listing, std::uint64_t offset)
+{
+    char digits[32];
+    const int size = std::snprintf(digits, sizeof digits, "%12" PRIu64, offset);
+    std::memcpy(listing.offset_text, digits, sizeof listing.offset_text);
+    listing.offset_size = static_cast<std::uint8_t>(size);
+}
+
 unsigned char* list_header(Player& player, EventListing& listing, std::span<const unsigned char> start,
                            unsigned char* out)
 {
-    set_offset(listing, 0);
+    set_listing_offset(listing, 0);
     out = write_offset(listing, out);
     std::memcpy(out, "header\n", 7);
     out += 7;
     if (!play_header(player, start))
         out = write_problem_line(player, out);
-    set_offset(listing, player.offset);
+    set_listing_offset(listing, player.offset);
     return out;
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "playback/player.h"
@@ -24,8 +25,12 @@ inline constexpr std::size_t MAX_LISTING_LINE_SIZE = 80;
 inline constexpr std::size_t MAX_LISTING_PROBLEM_SIZE = 16 + 7 + MAX_PROBLEM_TEXT_SIZE;
 
 struct EventListing {
-    char offset_text[12];  // the offset of the next record, right-aligned in decimal
+    char offset_text[20];  // the offset of the next record in decimal, right-aligned in 12 places or more
+    std::uint8_t offset_size;
 };
+
+// Sets the offset of the next record to be listed; list_header sets it too.
+void set_listing_offset(EventListing& listing, std::uint64_t offset);
 
 // Plays and lists the header: a line for it, and one for its problem if it
 // has one. `start` is as for play_header. Needs MAX_LISTING_LINE_SIZE +

@@ -89,6 +89,18 @@ void finish_playback(Player& player, std::size_t trailing_bytes)
         (void)player_detail::stop_at_playback_fault(player, fault, player.down_key, NO_KEY, 0);
 }
 
+unsigned char* play_macro(Player& player, std::span<const unsigned char> macro, unsigned char* text)
+{
+    const std::size_t header_size = macro.size() < MACRO_HEADER_SIZE ? macro.size() : MACRO_HEADER_SIZE;
+    if (!play_header(player, macro.first(header_size)))
+        return text;
+    const std::span<const unsigned char> records = macro.subspan(MACRO_HEADER_SIZE);
+    const std::size_t whole = records.size() / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE;
+    text = play_records(player, records.first(whole), text);
+    finish_playback(player, records.size() - whole);
+    return text;
+}
+
 namespace {
 
 // "H (group 2, line 5)"; the key is one the keyboard has.

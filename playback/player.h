@@ -149,6 +149,11 @@ unsigned char* play_records(Player& player, std::span<const unsigned char> recor
 // shift or a case toggle left unfinished, or the keyboard left in lower case.
 void finish_playback(Player& player, std::size_t trailing_bytes);
 
+// Plays a whole macro held in memory, as the three steps above do in turn.
+// `text` has room for one byte per record. Returns the position after the
+// text written.
+unsigned char* play_macro(Player& player, std::span<const unsigned char> macro, unsigned char* text);
+
 // The largest text that format_problem writes.
 inline constexpr std::size_t MAX_PROBLEM_TEXT_SIZE = 160;
 

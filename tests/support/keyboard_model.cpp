@@ -94,18 +94,20 @@ Playback play_back(std::span<const unsigned char> macro)
     Playback playback;
     auto fail = [&](const std::string& fault, std::size_t offset) {
         playback.fault = fault + " at byte " + std::to_string(offset);
+        playback.fault_offset = offset;
         return playback;
     };
-    if (macro.size() < 16 || std::memcmp(macro.data(), "Ixo-KeyMacro\0\0\0\0", 16) != 0)
+    if (macro.size() < 16 || std::memcmp(macro.data(), "Ixo-KeyMacro", 12) != 0)
         return fail("no header", 0);
-    if ((macro.size() - 16) % 8 != 0)
-        return fail("a partial record", macro.size());
+    if (word_at(macro, 12) != 0)
+        return fail("a header word other than 0", 12);
 
     bool lower_case = false;
     bool shift_pending = false;
     bool case_a_struck = false;
     std::uint32_t held = 0;  // the code of the key being pressed, 0 for none
-    for (std::size_t offset = 16; offset < macro.size(); offset += 8) {
+    std::size_t offset = 16;
+    for (; offset + 8 <= macro.size(); offset += 8) {
         if (word_at(macro, offset) != 0x80000001)
             return fail("a wrong tag", offset);
         const std::uint32_t event = word_at(macro, offset + 4);
@@ -124,6 +126,12 @@ Playback play_back(std::span<const unsigned char> macro)
         if ((event & 0x01000000) != 0) {
             if (held != 0)
                 return fail("a press while another key is down", offset);
+            if (case_a_struck && key.special != Special::case_b)
+                return fail("the first case key without the second", offset);
+            if (!case_a_struck && key.special == Special::case_b)
+                return fail("the second case key alone", offset);
+            if (shift_pending && (key.special != Special::none || shifted_of(key.printed) == 0))
+                return fail("shift before a key without a shifted character", offset);
             held = code;
             continue;
         }
@@ -131,24 +139,16 @@ Playback play_back(std::span<const unsigned char> macro)
             return fail("a release of a key that is not down", offset);
         held = 0;
 
-        // The key has been struck.
-        if (case_a_struck && key.special != Special::case_b)
-            return fail("the first case key without the second", offset);
+        // The key has been struck; its press was checked against what came before.
         switch (key.special) {
         case Special::case_a:
-            if (shift_pending)
-                return fail("shift before a case key", offset);
             case_a_struck = true;
             continue;
         case Special::case_b:
-            if (!case_a_struck)
-                return fail("the second case key alone", offset);
             case_a_struck = false;
             lower_case = !lower_case;
             continue;
         case Special::shift:
-            if (shift_pending)
-                return fail("shift twice", offset);
             shift_pending = true;
             continue;
         case Special::none:
@@ -157,14 +157,14 @@ Playback play_back(std::span<const unsigned char> macro)
         char typed = key.printed;
         if (shift_pending) {
             typed = shifted_of(key.printed);
-            if (typed == 0)
-                return fail("shift before a key without a shifted character", offset);
             shift_pending = false;
         } else if (lower_case && typed >= 'A' && typed <= 'Z') {
             typed = static_cast<char>(typed - 'A' + 'a');
         }
         playback.typed.push_back(static_cast<unsigned char>(typed));
     }
+    if (offset != macro.size())
+        return fail("a partial record", offset);
     if (held != 0 || shift_pending || case_a_struck)
         return fail("a stroke left unfinished", macro.size());
     playback.ends_in_upper_case = !lower_case;
