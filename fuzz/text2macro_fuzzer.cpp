@@ -3,11 +3,13 @@
 // is pressed and released in turn, the keyboard ends in upper case, and
 // played back on a model of the keyboard the macro types the input less the
 // carriage returns and the characters without a key, each of which has its
-// own report line.
+// own report line. The product's own player must type the same text back and
+// find nothing wrong.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "conversion/converter.h"
 #include "conversion/input_mode.h"
 #include "macro/macro_writer.h"
+#include "playback/player.h"
 #include "support/keyboard_model.h"
 
 namespace {
@@ -90,5 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the macro types something else");
     if (std::string(messages.begin(), messages.end()) != keyboard_model::expected_reports(units, wide))
         fail("wrong report lines");
+
+    Player player;
+    std::vector<unsigned char> text(macro.size() / MACRO_RECORD_SIZE);
+    const unsigned char* text_end = play_macro(player, macro, text.data());
+    if (player.has_problem)
+        fail("the player finds a problem at offset", std::to_string(player.problem.offset));
+    if (!std::equal(playback.typed.begin(), playback.typed.end(), static_cast<const unsigned char*>(text.data()), text_end) ||
+        playback.typed.size() != static_cast<std::size_t>(text_end - text.data()))
+        fail("the player types something else");
     return 0;
 }
