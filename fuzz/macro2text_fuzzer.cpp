@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EventListing listing{};
     std::vector<unsigned char> lines(MAX_LISTING_LINE_SIZE * (size / MACRO_RECORD_SIZE + 1) +
                                      2 * MAX_LISTING_PROBLEM_SIZE);
-    unsigned char* out = list_header(lister, listing, macro.first(std::min<std::size_t>(size, MACRO_HEADER_SIZE)),
-                                     lines.data());
+    unsigned char* out =
+        list_header(lister, listing, macro.first(std::min<std::size_t>(size, MACRO_HEADER_SIZE)), lines.data());
     std::size_t at = MACRO_HEADER_SIZE;
     const std::size_t step = MACRO_RECORD_SIZE * (1 + size % 5);
     while (at + MACRO_RECORD_SIZE <= size) {

@@ -5,11 +5,11 @@
 // carriage returns and the characters without a key, each of which has its
 // own report line. The product's own player must type the same text back and
 // find nothing wrong.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned char* text_end = play_macro(player, macro, text.data());
     if (player.has_problem)
         fail("the player finds a problem at offset", std::to_string(player.problem.offset));
-    if (!std::equal(playback.typed.begin(), playback.typed.end(), static_cast<const unsigned char*>(text.data()), text_end) ||
+    if (!std::equal(playback.typed.begin(), playback.typed.end(), static_cast<const unsigned char*>(text.data()),
+                    text_end) ||
         playback.typed.size() != static_cast<std::size_t>(text_end - text.data()))
         fail("the player types something else");
     return 0;

@@ -90,10 +90,14 @@ ProgramRun run_program(const ProgramRunOptions& options)
     if (!options.sigpipe_ignored)
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    char program[] = TEXT2MACRO_PROGRAM;
-    char* arguments[] = {program, nullptr};
+    std::vector<std::string> words = {options.program};
+    words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
     pid_t child = 0;
-    const int spawn_error = posix_spawn(&child, program, &actions, &attributes, arguments, environ);
+    const int spawn_error = posix_spawn(&child, options.program, &actions, &attributes, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(input_pipe[0]);

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ProgramRunOptions {
+    const char* program = TEXT2MACRO_PROGRAM;  // the built program to run
+    std::vector<std::string> arguments = {};
     // Appends the next piece of input to `chunk`; returns false at the end.
     std::function<bool(std::string& chunk)> feed;
     std::size_t keep_output = SIZE_MAX;         // bytes of standard output to keep

@@ -171,4 +171,102 @@ TEST(Streams, EndlessInputStopsAtAFailedWrite)
     EXPECT_EQ(run.errors, "text2macro: cannot write the macro: No space left on device\n");
 }
 
+// Every character typed and reported goes through both commands: the
+// text that macro2text writes is what the keyboard can type of the input.
+TEST(Streams, TextThroughBothCommandsComesBack)
+{
+    for (InputMode mode : {InputMode::Byte, InputMode::Utf16Le}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        std::vector<std::uint16_t> units;
+        for (unsigned i = 0; i < 3 * 256; ++i)
+            units.push_back(static_cast<std::uint16_t>(mode == InputMode::Byte ? i % 256 : i * 89 % 0x10000));
+        const Bytes encoded = encode_units(units, mode);
+        std::string input = mode == InputMode::Byte ? "" : "\xFF\xFE";
+        input.append(encoded.begin(), encoded.end());
+
+        const ProgramRun macro = run_program({.feed = feed_bytes(input)});
+        ASSERT_EQ(macro.exit_status, 0);
+        const ProgramRun text = run_program({.program = MACRO2TEXT_PROGRAM, .feed = feed_bytes(macro.output)});
+        EXPECT_EQ(text.exit_status, 0);
+        EXPECT_EQ(text.errors, "");
+        const std::vector<std::uint16_t> typeable = keyboard_model::typeable_units(units);
+        EXPECT_EQ(text.output, std::string(typeable.begin(), typeable.end()));
+    }
+}
+
+// The macro of "Ab" and a line feed, repeated: A, toggle, b, line feed, then
+// for each repetition toggle, A, toggle, b, line feed, and a toggle at the end.
+struct RepeatedMacro {
+    std::string start;  // header, A, toggle, b, line feed
+    std::string unit;   // toggle, A, toggle, b, line feed
+    std::string end;    // toggle
+};
+
+RepeatedMacro ab_line_macro()
+{
+    const Bytes twice = convert_all(InputMode::Byte, bytes_of("Ab\nAb\n")).macro;
+    const std::string records(twice.begin(), twice.end());
+    return {std::string("Ixo-KeyMacro\0\0\0\0", 16) + records.substr(0, 80), records.substr(80, 112),
+            records.substr(192)};
+}
+
+// Feeds the macro with `units` repetitions, in chunks of about 450 KiB.
+std::function<bool(std::string&)> feed_macro(const RepeatedMacro& macro, std::uint64_t units)
+{
+    return [&macro, units, left = units, started = false](std::string& chunk) mutable {
+        if (!started) {
+            chunk += macro.start;
+            started = true;
+            return true;
+        }
+        if (left == 0)
+            return false;
+        for (int i = 0; i < 4096 && left > 0; ++i, --left)
+            chunk += macro.unit;
+        if (left == 0)
+            chunk += macro.end;
+        return true;
+    };
+}
+
+TEST(Streams, GigabyteMacroStreamsInFlatMemory)
+{
+    const RepeatedMacro macro = ab_line_macro();
+    const std::uint64_t units = (std::uint64_t{1} << 30) / macro.unit.size();
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "--check" : "text");
+        const ProgramRun run = run_program({
+            .program = MACRO2TEXT_PROGRAM,
+            .arguments = check ? std::vector<std::string>{"--check"} : std::vector<std::string>{},
+            .feed = feed_macro(macro, units),
+            .keep_output = 64,
+            .deadline_seconds = 600,
+        });
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.output_size, check ? 0 : 3 * (units + 1));
+        if (!check) {
+            EXPECT_EQ(run.output.substr(0, 6), "Ab\nAb\n");
+        }
+        if (!SANITIZED) {
+            EXPECT_LE(run.peak_memory_kib, 4096);
+        }
+    }
+}
+
+TEST(Streams, MacroReaderThatGoesAwayEndsTheRun)
+{
+    const RepeatedMacro macro = ab_line_macro();
+    const ProgramRun run = run_program({
+        .program = MACRO2TEXT_PROGRAM,
+        .feed = feed_macro(macro, UINT64_MAX),
+        .keep_output = 100,
+        .close_output_after = 100,
+        .deadline_seconds = 30,
+    });
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.signal, SIGPIPE) << "status " << run.exit_status;
+}
+
 }  // namespace

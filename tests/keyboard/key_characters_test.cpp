@@ -16,7 +16,8 @@ TEST(KeyCharacters, EveryPositionAsPrintedOnTheKeyboard)
         for (int line = 0; line < 16; ++line) {
             SCOPED_TRACE("group " + std::to_string(group) + ", line " + std::to_string(line));
             const KeyCharacters& key = KEY_CHARACTERS[key_slot(group, line)];
-            const char printed = line < 14 ? keyboard_model::PRINTED_GROUPS[group][static_cast<std::size_t>(line)] : '~';
+            const char printed =
+                line < 14 ? keyboard_model::PRINTED_GROUPS[group][static_cast<std::size_t>(line)] : '~';
             if (group == 0 && (line == 1 || line == 2 || line == 7)) {
                 EXPECT_EQ(key.role, line == 1 ? KeyRole::CaseA : line == 2 ? KeyRole::Shift : KeyRole::CaseB);
                 EXPECT_EQ(key.shifted, 0);

@@ -170,14 +170,14 @@ TEST(Player, ProblemsNameTheirKind)
         {"release first", with_events({A}), 16, KeyEventFault::None, PlaybackFault::ReleaseOfKeyNotDown},
         {"release of another key", with_events({A | KEY_DOWN, KEY_SPACE}), 24, KeyEventFault::None,
          PlaybackFault::ReleaseOfKeyNotDown},
-        {"shift twice", with_events({KEY_SHIFT | KEY_DOWN, KEY_SHIFT, KEY_SHIFT | KEY_DOWN}), 32,
-         KeyEventFault::None, PlaybackFault::ShiftBeforeUnshiftable},
+        {"shift twice", with_events({KEY_SHIFT | KEY_DOWN, KEY_SHIFT, KEY_SHIFT | KEY_DOWN}), 32, KeyEventFault::None,
+         PlaybackFault::ShiftBeforeUnshiftable},
         {"shift before a case key", with_events({KEY_SHIFT | KEY_DOWN, KEY_SHIFT, KEY_CASE_A | KEY_DOWN}), 32,
          KeyEventFault::None, PlaybackFault::ShiftBeforeUnshiftable},
         {"first case key twice", with_events({KEY_CASE_A | KEY_DOWN, KEY_CASE_A, KEY_CASE_A | KEY_DOWN}), 32,
          KeyEventFault::None, PlaybackFault::CaseToggleBroken},
-        {"ends in lower case", with_events({KEY_CASE_A | KEY_DOWN, KEY_CASE_A, KEY_CASE_B | KEY_DOWN, KEY_CASE_B}),
-         48, KeyEventFault::None, PlaybackFault::EndsInLowerCase},
+        {"ends in lower case", with_events({KEY_CASE_A | KEY_DOWN, KEY_CASE_A, KEY_CASE_B | KEY_DOWN, KEY_CASE_B}), 48,
+         KeyEventFault::None, PlaybackFault::EndsInLowerCase},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

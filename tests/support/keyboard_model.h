@@ -23,7 +23,7 @@ bool types(std::uint16_t unit);
 struct Playback {
     std::vector<std::uint16_t> typed;  // the characters, in order, up to the fault
     bool ends_in_upper_case = true;
-    std::string fault;  // what is wrong with the macro; empty if nothing
+    std::string fault;             // what is wrong with the macro; empty if nothing
     std::size_t fault_offset = 0;  // the byte offset of the record or header word at fault, or the file's size
 };
 
