@@ -1,39 +1,12 @@
 // The player: the checks that stop it and the words for what they find.
 #include "playback/player.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
-namespace player_detail {
+#include "playback/stroke_table.h"
 
-int stop_at_event_fault(Player& player, std::uint32_t tag, std::uint32_t event)
-{
-    player.has_problem = true;
-    player.problem = MacroProblem{};
-    player.problem.offset = player.offset;
-    if (tag != EVENT_TAG) {
-        player.problem.format = MacroFault::WrongTag;
-        player.problem.word = tag;
-    } else {
-        player.problem.event = decode_key_event(event).fault;
-        player.problem.word = event;
-    }
-    return PLAYBACK_STOPPED;
-}
-
-int stop_at_playback_fault(Player& player, PlaybackFault fault, std::uint8_t key, std::uint8_t other_key,
-                           std::uint32_t event)
-{
-    player.has_problem = true;
-    player.problem = MacroProblem{};
-    player.problem.offset = player.offset;
-    player.problem.playback = fault;
-    player.problem.word = event;
-    player.problem.key = key;
-    player.problem.other_key = other_key;
-    return PLAYBACK_STOPPED;
-}
-
-}  // namespace player_detail
 
 bool play_header(Player& player, std::span<const unsigned char> start)
 {
@@ -49,17 +22,80 @@ bool play_header(Player& player, std::span<const unsigned char> start)
     return false;
 }
 
+namespace {
+
+// Eight bytes, least significant first, in one load.
+std::uint64_t read_double_word(const unsigned char* in)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t value;
+        std::memcpy(&value, in, sizeof value);
+        return value;
+    } else {
+        return read_word(in) | static_cast<std::uint64_t>(read_word(in + 4)) << 32;
+    }
+}
+
+// Plays whole good strokes from `record` on, a stroke at a time, while the
+// player is between strokes. Stops before anything else: a stroke with a
+// problem, a record that does not begin a stroke, the last record of a block.
+const unsigned char* play_strokes(Player& player, const unsigned char* record, const unsigned char* end,
+                                  unsigned char*& text)
+{
+    using namespace stroke_table_detail;
+    const unsigned char* const start = record;
+    std::uint8_t state = stroke_state(player);
+    // Changes only with the state, which few strokes change: the lookups of
+    // one stroke do not wait for those of the one before.
+    const StrokeOutcome* outcomes = STROKE_OUTCOMES[state].data();
+    unsigned char* out = text;
+    constexpr std::uint64_t PRESS_MINUS_RELEASE = std::uint64_t{KEY_DOWN} << 32;
+    while (end - record >= static_cast<std::ptrdiff_t>(2 * MACRO_RECORD_SIZE)) {
+        const std::uint64_t press = read_double_word(record);
+        const std::uint64_t release = read_double_word(record + MACRO_RECORD_SIZE);
+        const auto code = static_cast<std::uint32_t>(release >> 32);
+        const std::size_t slot = stroke_slot(code);
+        if (static_cast<std::uint32_t>(release) != EVENT_TAG || press != release + PRESS_MINUS_RELEASE ||
+            STROKE_CODES[slot] != code)
+            break;
+        const StrokeOutcome outcome = outcomes[slot];
+        if ((outcome & STROKE_STOPS) != 0)
+            break;
+        const auto typed = static_cast<unsigned char>(outcome);
+        *out = typed;
+        out += typed != 0;
+        if ((outcome & STROKE_CHANGES_STATE) != 0) {
+            state = static_cast<std::uint8_t>(outcome >> 8);
+            outcomes = STROKE_OUTCOMES[state].data();
+        }
+        record += 2 * MACRO_RECORD_SIZE;
+    }
+    set_stroke_state(player, state);
+    player.offset += static_cast<std::uint64_t>(record - start);
+    text = out;
+    return record;
+}
+
+}  // namespace
+
 unsigned char* play_records(Player& player, std::span<const unsigned char> records, unsigned char* text)
 {
     const unsigned char* record = records.data();
     const unsigned char* const end = record + records.size();
-    for (; record != end; record += MACRO_RECORD_SIZE) {
+    while (record != end && !player.has_problem) {
+        if (player.down_key == NO_KEY) {
+            record = play_strokes(player, record, end, text);
+            if (record == end)
+                break;
+        }
+        // One record on its own: half of a stroke split between blocks, or a problem.
         const int typed = play_record(player, read_word(record), read_word(record + RECORD_EVENT_OFFSET));
+        if (typed == PLAYBACK_STOPPED)
+            break;
         if (typed >= 0)
             *text++ = static_cast<unsigned char>(typed);
-        else if (typed == PLAYBACK_STOPPED) [[unlikely]]
-            return text;
         player.offset += MACRO_RECORD_SIZE;
+        record += MACRO_RECORD_SIZE;
     }
     return text;
 }

@@ -62,9 +62,33 @@ inline constexpr int PLAYBACK_STOPPED = -2;
 
 namespace player_detail {
 
-int stop_at_event_fault(Player& player, std::uint32_t tag, std::uint32_t event);
-int stop_at_playback_fault(Player& player, PlaybackFault fault, std::uint8_t key, std::uint8_t other_key,
-                           std::uint32_t event);
+constexpr int stop_at_event_fault(Player& player, std::uint32_t tag, std::uint32_t event)
+{
+    player.has_problem = true;
+    player.problem = MacroProblem{};
+    player.problem.offset = player.offset;
+    if (tag != EVENT_TAG) {
+        player.problem.format = MacroFault::WrongTag;
+        player.problem.word = tag;
+    } else {
+        player.problem.event = decode_key_event(event).fault;
+        player.problem.word = event;
+    }
+    return PLAYBACK_STOPPED;
+}
+
+constexpr int stop_at_playback_fault(Player& player, PlaybackFault fault, std::uint8_t key, std::uint8_t other_key,
+                                     std::uint32_t event)
+{
+    player.has_problem = true;
+    player.problem = MacroProblem{};
+    player.problem.offset = player.offset;
+    player.problem.playback = fault;
+    player.problem.word = event;
+    player.problem.key = key;
+    player.problem.other_key = other_key;
+    return PLAYBACK_STOPPED;
+}
 
 }  // namespace player_detail
 
@@ -72,7 +96,7 @@ int stop_at_playback_fault(Player& player, PlaybackFault fault, std::uint8_t key
 // moving the offset. Returns the character the record types (on the release
 // that completes a character's stroke), TYPED_NOTHING, or PLAYBACK_STOPPED
 // with the problem in `player`.
-inline int play_record(Player& player, std::uint32_t tag, std::uint32_t event)
+constexpr int play_record(Player& player, std::uint32_t tag, std::uint32_t event)
 {
     using namespace player_detail;
     const std::uint32_t mask = event & 0xFFFF;
