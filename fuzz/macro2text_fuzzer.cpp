@@ -44,6 +44,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::equal(model.typed.begin(), model.typed.end(), static_cast<const unsigned char*>(text.data()), text_end) ||
         model.typed.size() != static_cast<std::size_t>(text_end - text.data()))
         fail("the text differs");
+    // The same macro in blocks of a few records, as the command reads it,
+    // so that strokes are split between blocks.
+    Player split_player;
+    std::vector<unsigned char> split_text(size / MACRO_RECORD_SIZE + 1);
+    unsigned char* split_end = split_text.data();
+    if (play_header(split_player, macro.first(std::min<std::size_t>(size, MACRO_HEADER_SIZE)))) {
+        std::size_t from = MACRO_HEADER_SIZE;
+        const std::size_t block = MACRO_RECORD_SIZE * (1 + size % 7);
+        while (from + MACRO_RECORD_SIZE <= size && !split_player.has_problem) {
+            const std::size_t whole = std::min((size - from) / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE, block);
+            split_end = play_records(split_player, macro.subspan(from, whole), split_end);
+            from += whole;
+        }
+        finish_playback(split_player, split_player.has_problem ? 0 : size - from);
+    }
+    if (split_player.has_problem != player.has_problem ||
+        (player.has_problem && split_player.problem.offset != player.problem.offset) ||
+        !std::equal(split_text.data(), split_end, static_cast<const unsigned char*>(text.data()), text_end))
+        fail("blocks change the playback");
+
     char problem_text[MAX_PROBLEM_TEXT_SIZE];
     if (player.has_problem && format_problem(player.problem, problem_text) == 0)
         fail("a problem without words");
