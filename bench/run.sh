@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process benchmark of text2macro: throughput per corpus, peak memory
-# for a small and a large input, start-up time, and the core's throughput.
+# for a small and a large input, start-up time, and the core's throughput;
+# then macro2text on the macro of the prose, side by side with cat and xxd.
 # Needs hyperfine and GNU time (Debian: apt-get install hyperfine time) and
 # Google Benchmark (libbenchmark-dev). Usage: bench/run.sh [SIZE], SIZE of
 # each corpus, default 256M.
@@ -14,6 +15,7 @@ done
 
 cmake --workflow --preset bench >/dev/null
 program=build/bench/text2macro
+reader=build/bench/macro2text
 make_corpus=build/bench/bench/make_corpus
 corpora=build/bench/corpus
 mkdir -p "$corpora"
@@ -55,3 +57,26 @@ echo
 echo "core alone (no system calls):"
 build/bench/bench/converter_benchmark --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
   grep -E '_median'
+
+echo
+echo "macro2text on the macro of the $size prose, output to /dev/null, against cat and xxd:"
+macro="$corpora/prose-$size.macro"
+[ -f "$macro" ] || "$program" < "$corpora/prose-$size.txt" > "$macro"
+echo "macro: $(stat -c %s "$macro") bytes"
+hyperfine --style basic --warmup 1 --runs 5 \
+  "cat $macro" "$reader $macro" "$reader --check $macro" 2>&1 | grep -E '^Benchmark|Time \(mean'
+hyperfine --style basic --warmup 1 --runs 3 \
+  "xxd $macro" "$reader --events $macro" 2>&1 | grep -E '^Benchmark|Time \(mean'
+
+echo
+echo "| macro2text, macro through a pipe | peak resident memory |"
+echo "|---|---|"
+for input_size in 64K 64M; do
+  "$make_corpus" prose "$input_size" | "$program" > "$corpora/memory.macro"
+  for mode in "" --events; do
+    /usr/bin/time -o "$corpora/time.txt" -v "$reader" $mode < "$corpora/memory.macro" > /dev/null
+    awk -v bytes="$(stat -c %s "$corpora/memory.macro")" -v mode="${mode:-text}" -F': ' \
+      '/Maximum resident set size/ { printf "| %.0f MB macro, %s | %d KiB |\n", bytes / 1e6, mode, $2 }' "$corpora/time.txt"
+  done
+done
+rm -f "$corpora/memory.macro"

@@ -7,7 +7,6 @@
 
 #include "playback/stroke_table.h"
 
-
 bool play_header(Player& player, std::span<const unsigned char> start)
 {
     const MacroHeaderCheck check = check_macro_header(start);
@@ -53,10 +52,9 @@ const unsigned char* play_strokes(Player& player, const unsigned char* record, c
     while (end - record >= static_cast<std::ptrdiff_t>(2 * MACRO_RECORD_SIZE)) {
         const std::uint64_t press = read_double_word(record);
         const std::uint64_t release = read_double_word(record + MACRO_RECORD_SIZE);
-        const auto code = static_cast<std::uint32_t>(release >> 32);
-        const std::size_t slot = stroke_slot(code);
-        if (static_cast<std::uint32_t>(release) != EVENT_TAG || press != release + PRESS_MINUS_RELEASE ||
-            STROKE_CODES[slot] != code)
+        // The tag, a real key, then the press of the key released.
+        const std::size_t slot = stroke_slot(release);
+        if (release != STROKE_RELEASES[slot] || press != release + PRESS_MINUS_RELEASE)
             break;
         const StrokeOutcome outcome = outcomes[slot];
         if ((outcome & STROKE_STOPS) != 0)
