@@ -119,12 +119,11 @@ TEST(EventListing, OffsetsCarryIntoNewDigits)
 
 TEST(EventListing, MarksTheFirstProblemAndListsOn)
 {
-    Bytes records;
-    for (KeyEvent event : {KEY_SPACE, KEY_SPACE | KEY_DOWN, 0xFF000000u | KEY_SPACE}) {
-        unsigned char record[MACRO_RECORD_SIZE];
-        write_event(record, event);
-        records.insert(records.end(), record, record + MACRO_RECORD_SIZE);
-    }
+    const std::initializer_list<KeyEvent> events = {KEY_SPACE, KEY_SPACE | KEY_DOWN, 0xFF000000u | KEY_SPACE};
+    Bytes records(events.size() * MACRO_RECORD_SIZE);
+    unsigned char* out = records.data();
+    for (KeyEvent event : events)
+        out = write_event(out, event);
     EXPECT_EQ(list(records, MACRO_HEADER_SIZE),
               "          16  00000040  release  0   6  SPACE\n"
               "          16  error: SPACE (group 0, line 6) is released but no key is down\n"
