@@ -1,0 +1,42 @@
+# Installs the build into a fresh prefix and runs the installed commands on
+# an example, comparing every output byte; checks that the manual pages and
+# the documents are where users look for them.
+# -D variables: BUILD_DIR, SOURCE_DIR, WORK_DIR.
+cmake_minimum_required(VERSION 3.25)
+set(prefix "${WORK_DIR}/prefix")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+  OUTPUT_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+
+set(failures "")
+foreach(file IN ITEMS bin/text2macro bin/macro2text share/man/man1/text2macro.1.gz share/man/man1/macro2text.1.gz
+                      share/doc/text2macro/README.md share/doc/text2macro/format.md)
+  if(NOT EXISTS "${prefix}/${file}")
+    string(APPEND failures "not installed: ${file}\n")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${prefix}/bin/text2macro" INPUT_FILE "${SOURCE_DIR}/tests/e2e/inputs/hello.in"
+  OUTPUT_FILE "${WORK_DIR}/hello.macro" RESULT_VARIABLE status)
+file(READ "${WORK_DIR}/hello.macro" macro HEX)
+file(READ "${SOURCE_DIR}/tests/e2e/macros/hello.macro" expected_macro HEX)
+if(NOT status EQUAL 0 OR NOT macro STREQUAL expected_macro)
+  string(APPEND failures "installed text2macro: status ${status}, macro ${macro}\n")
+endif()
+execute_process(COMMAND "${prefix}/bin/macro2text" "${WORK_DIR}/hello.macro"
+  OUTPUT_VARIABLE text RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT text STREQUAL "Hello\n")
+  string(APPEND failures "installed macro2text: status ${status}, text '${text}'\n")
+endif()
+execute_process(COMMAND "${prefix}/bin/macro2text" --version OUTPUT_VARIABLE version)
+if(NOT version MATCHES "^macro2text [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  string(APPEND failures "installed macro2text --version: '${version}'\n")
+endif()
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
+endif()
