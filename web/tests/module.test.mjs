@@ -1,0 +1,82 @@
+// The WebAssembly module against the native commands: on a table of texts
+// and of damaged macros, convert() gives text2macro's standard output and
+// standard error byte for byte, and play() macro2text's text and problem.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { closeSync, mkdtempSync, openSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const { convert, play } = await import(join(process.env.SITE, 'text2macro.mjs'));
+const native = (command) => join(process.env.NATIVE, command);
+const fixtures = process.env.FIXTURES;
+
+const work = mkdtempSync(join(tmpdir(), 'text2macro-web-'));
+
+// Runs a native command with `input` as standard input, from a file: the
+// reader of a damaged macro stops early, which a pipe would take amiss.
+function run(command, input) {
+  writeFileSync(join(work, 'input'), input);
+  const fd = openSync(join(work, 'input'), 'r');
+  const result = spawnSync(native(command), [], { stdio: [fd, 'pipe', 'pipe'], maxBuffer: 1 << 30 });
+  closeSync(fd);
+  assert.equal(result.error, undefined, `${command} did not run`);
+  return { stdout: new Uint8Array(result.stdout), stderr: new Uint8Array(result.stderr), status: result.status };
+}
+
+function utf16(text, littleEndian) {
+  const bytes = new Uint8Array(2 + 2 * text.length);
+  const view = new DataView(bytes.buffer);
+  view.setUint16(0, 0xFEFF, littleEndian);
+  for (let i = 0; i < text.length; ++i) view.setUint16(2 + 2 * i, text.charCodeAt(i), littleEndian);
+  return bytes;
+}
+
+function texts() {
+  const table = readdirSync(join(fixtures, 'inputs')).map((name) => [name, readFileSync(join(fixtures, 'inputs', name))]);
+  const everyByte = Uint8Array.from({ length: 512 }, (_, i) => i % 256);
+  table.push(['every byte twice', everyByte]);
+  const sample = 'Dear Ann, “naïve” café_ {x} [y]^2 = 4; ok?\r\nZ\u0141\uFEFF\uD83D\uDE00 ~\\|`';
+  table.push(['UTF-16 LE sample', utf16(sample, true)], ['UTF-16 BE sample', utf16(sample, false)]);
+  table.push(['UTF-16 odd byte', Uint8Array.of(0xFF, 0xFE, 0x61, 0x00, 0x62)]);
+  // Larger than one block of the module, so blocks meet inside strokes and units.
+  const long = 'The quick brown fox: "Jumps!" over_the lazy dog.\n'.repeat(4000);
+  table.push(['long text', new TextEncoder().encode(long)], ['long UTF-16', utf16(long, true)]);
+  return table;
+}
+
+test('convert() writes what text2macro writes', () => {
+  for (const [name, bytes] of texts()) {
+    const expected = run('text2macro', bytes);
+    const actual = convert(new Uint8Array(bytes));
+    assert.deepEqual(actual.macro, expected.stdout, `${name}: macro`);
+    assert.deepEqual(actual.reports, expected.stderr, `${name}: reports`);
+  }
+});
+
+function macros() {
+  const table = readdirSync(join(fixtures, 'macros')).map((name) => [name, readFileSync(join(fixtures, 'macros', name))]);
+  const long = convert(new TextEncoder().encode('Hi, {Ann}! x=[1+2]^3;\nok '.repeat(3000))).macro;
+  table.push(['long good macro', long]);
+  for (let size = 0; size < 120; size += 3) table.push([`long macro cut at ${size}`, long.subarray(0, size)]);
+  table.push(['long macro cut near its end', long.subarray(0, long.length - 13)]);
+  for (const bit of [3, 100, 131, 200, 517, 8 * 70000 + 5]) {
+    const flipped = Uint8Array.from(long);
+    flipped[bit >> 3] ^= 1 << (bit & 7);
+    table.push([`long macro, bit ${bit} flipped`, flipped]);
+  }
+  return table;
+}
+
+test('play() types and reports what macro2text types and reports', () => {
+  for (const [name, bytes] of macros()) {
+    const expected = run('macro2text', bytes);
+    const actual = play(new Uint8Array(bytes));
+    assert.equal(actual.text, Buffer.from(expected.stdout).toString('latin1'), `${name}: text`);
+    const report = actual.problem === null ? ''
+      : `macro2text: standard input: offset ${actual.problem.offset}: ${actual.problem.message}\n`;
+    assert.equal(report, Buffer.from(expected.stderr).toString('latin1'), `${name}: problem`);
+    assert.equal(expected.status, actual.problem === null ? 0 : 1, `${name}: status`);
+  }
+});
