@@ -144,3 +144,18 @@ test('a 10 MiB text converts off the main thread, with progress, and the page st
   assert.equal(macro.bytes.length, expected.stdout.length);
   assert.ok(macro.bytes.equals(expected.stdout), 'the macro differs from the command\'s');
 });
+
+test('once loaded, the page works offline', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();  // now under the service worker, which fills its cache
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.context().setOffline(true);
+  try {
+    await page.reload();
+    await page.getByLabel('Type or paste a text').fill('Offline!');
+    await page.waitForFunction(() => document.getElementById('summary').textContent.includes('key event'));
+    assert.equal(await page.textContent('#typed'), 'Offline!');
+  } finally {
+    await page.context().setOffline(false);
+  }
+});
