@@ -30,9 +30,10 @@ zip)
   export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   (cd "$work" && unzip -q "$package")
   folder=$(find "$work" -maxdepth 1 -type d -name 'text2macro-*')
-  for file in text2macro.exe macro2text.exe README.md format.md; do
+  for file in text2macro.exe macro2text.exe README.txt README.md format.md; do
     [ -f "$folder/$file" ] || fail "no $file"
   done
+  grep -q $'^== In cmd (Command Prompt) ==\r$' "$folder/README.txt" || fail "README.txt lacks the cmd section or CR LF"
   text2macro=("$wine" "$folder/text2macro.exe")
   macro2text=("$wine" "$folder/macro2text.exe")
   newline=$'\r\n'
