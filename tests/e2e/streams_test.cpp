@@ -26,6 +26,17 @@ constexpr bool SANITIZED = false;
 constexpr bool SANITIZED = false;
 #endif
 
+// The macro is well formed and, played on the keyboard model, types what
+// the keyboard can type of `units` and ends in upper case.
+void expect_macro_types(const std::string& output, const std::vector<std::uint16_t>& units)
+{
+    const std::span<const unsigned char> macro(reinterpret_cast<const unsigned char*>(output.data()), output.size());
+    const keyboard_model::Playback playback = keyboard_model::play_back(macro);
+    EXPECT_EQ(playback.fault, "");
+    EXPECT_EQ(playback.typed, keyboard_model::typeable_units(units));
+    EXPECT_TRUE(playback.ends_in_upper_case);
+}
+
 TEST(Streams, EveryUnitIsTypedOrReportedOnce)
 {
     const struct {
@@ -55,12 +66,7 @@ TEST(Streams, EveryUnitIsTypedOrReportedOnce)
         const ProgramRun run = run_program({.feed = feed_bytes(input)});
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.errors, keyboard_model::expected_reports(units, wide));
-        const std::span<const unsigned char> macro(reinterpret_cast<const unsigned char*>(run.output.data()),
-                                                   run.output.size());
-        const keyboard_model::Playback playback = keyboard_model::play_back(macro);
-        EXPECT_EQ(playback.fault, "");
-        EXPECT_EQ(playback.typed, keyboard_model::typeable_units(units));
-        EXPECT_TRUE(playback.ends_in_upper_case);
+        expect_macro_types(run.output, units);
     }
 }
 
@@ -155,12 +161,7 @@ TEST(Streams, ClosedReportPipeKeepsTheWholeMacro)
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors.substr(0, 48), "Unknown code: _ <-> 5Fh\nUnknown code: ~ <-> 7Eh\n");
-    const std::span<const unsigned char> macro(reinterpret_cast<const unsigned char*>(run.output.data()),
-                                               run.output.size());
-    const keyboard_model::Playback playback = keyboard_model::play_back(macro);
-    EXPECT_EQ(playback.fault, "");
-    EXPECT_EQ(playback.typed, keyboard_model::typeable_units(units));
-    EXPECT_TRUE(playback.ends_in_upper_case);
+    expect_macro_types(run.output, units);
 }
 
 TEST(Streams, EndlessInputStopsAtAFailedWrite)
