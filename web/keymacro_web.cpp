@@ -38,14 +38,38 @@ char problem_text[MAX_PROBLEM_TEXT_SIZE];
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE unsigned char* web_input() { return input_block; }
-EMSCRIPTEN_KEEPALIVE std::size_t web_input_capacity() { return INPUT_CAPACITY; }
-EMSCRIPTEN_KEEPALIVE unsigned char* web_macro() { return macro_block; }
-EMSCRIPTEN_KEEPALIVE std::size_t web_macro_size() { return macro.size; }
-EMSCRIPTEN_KEEPALIVE unsigned char* web_reports() { return report_block; }
-EMSCRIPTEN_KEEPALIVE std::size_t web_reports_size() { return reports.size; }
-EMSCRIPTEN_KEEPALIVE std::uint32_t* web_unknown_units() { return unknown_units; }
-EMSCRIPTEN_KEEPALIVE std::size_t web_unknown_count() { return unknown_count; }
+EMSCRIPTEN_KEEPALIVE unsigned char* web_input()
+{
+    return input_block;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_input_capacity()
+{
+    return INPUT_CAPACITY;
+}
+EMSCRIPTEN_KEEPALIVE unsigned char* web_macro()
+{
+    return macro_block;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_macro_size()
+{
+    return macro.size;
+}
+EMSCRIPTEN_KEEPALIVE unsigned char* web_reports()
+{
+    return report_block;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_reports_size()
+{
+    return reports.size;
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t* web_unknown_units()
+{
+    return unknown_units;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_unknown_count()
+{
+    return unknown_count;
+}
 
 // Starts a conversion on the first `size` bytes of the input, in the input
 // block (two or more, or the whole input if shorter): decides the mode and
@@ -88,7 +112,10 @@ EMSCRIPTEN_KEEPALIVE void web_convert_emptied()
 }
 
 // Ends the conversion: drops an odd final byte, closes the case.
-EMSCRIPTEN_KEEPALIVE void web_convert_finish() { finish_conversion(conversion, macro); }
+EMSCRIPTEN_KEEPALIVE void web_convert_finish()
+{
+    finish_conversion(conversion, macro);
+}
 
 // Starts a playback on the first `size` bytes of a macro in the input block
 // (16, or the whole macro if shorter). Returns 0 when the header is bad.
@@ -106,12 +133,27 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_play(std::size_t size)
     return static_cast<std::size_t>(end - report_block);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_play_finish(std::size_t trailing_bytes) { finish_playback(player, trailing_bytes); }
-EMSCRIPTEN_KEEPALIVE int web_play_has_problem() { return player.has_problem ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE double web_play_problem_offset() { return static_cast<double>(player.problem.offset); }
+EMSCRIPTEN_KEEPALIVE void web_play_finish(std::size_t trailing_bytes)
+{
+    finish_playback(player, trailing_bytes);
+}
+EMSCRIPTEN_KEEPALIVE int web_play_has_problem()
+{
+    return player.has_problem ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double web_play_problem_offset()
+{
+    return static_cast<double>(player.problem.offset);
+}
 
 // The problem in words, as macro2text words it; returns its length.
-EMSCRIPTEN_KEEPALIVE char* web_play_problem_text() { return problem_text; }
-EMSCRIPTEN_KEEPALIVE std::size_t web_play_format_problem() { return format_problem(player.problem, problem_text); }
+EMSCRIPTEN_KEEPALIVE char* web_play_problem_text()
+{
+    return problem_text;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_play_format_problem()
+{
+    return format_problem(player.problem, problem_text);
+}
 
 }  // extern "C"
