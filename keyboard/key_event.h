@@ -38,18 +38,12 @@ inline constexpr char KEYBOARD_LAYOUT[KEY_GROUP_COUNT][KEY_LINE_COUNT] = {
 inline constexpr KeyEvent KEY_SPACE = key_code(0, 6);
 inline constexpr KeyEvent KEY_NEW_LINE = key_code(1, 9);
 
-// True when `event` is a press or release of a key that the keyboard has:
-// one of the keys of KEYBOARD_LAYOUT that type a character, or a named key.
-constexpr bool is_keyboard_event(KeyEvent event)
+// True when the keyboard has a key at `group` and `line` (both in range): one
+// of KEYBOARD_LAYOUT that types a character, or one of the named keys.
+constexpr bool has_key_at(int group, int line)
 {
-    const KeyEvent code = event & ~KEY_DOWN;
-    if (code == KEY_CASE_A || code == KEY_SHIFT || code == KEY_CASE_B)
-        return true;
-    for (int group = 0; group < KEY_GROUP_COUNT; ++group)
-        for (int line = 0; line < KEY_LINE_COUNT; ++line)
-            if (code == key_code(group, line))
-                return KEYBOARD_LAYOUT[group][line] != 0;
-    return false;
+    const KeyEvent code = key_code(group, line);
+    return KEYBOARD_LAYOUT[group][line] != 0 || code == KEY_CASE_A || code == KEY_SHIFT || code == KEY_CASE_B;
 }
 
 // The code of the key that types `character` on its own, or 0 (no key) when
@@ -93,9 +87,15 @@ constexpr DecodedKeyEvent decode_key_event(KeyEvent event)
     std::uint8_t line = 0;
     while ((mask >> line) != 1)
         ++line;
-    if (line >= KEY_LINE_COUNT || !is_keyboard_event(event & ~KEY_DOWN))
+    if (line >= KEY_LINE_COUNT || !has_key_at(group, line))
         return {KeyEventFault::NoKeyThere, group, line, pressed};
     return {KeyEventFault::None, group, line, pressed};
+}
+
+// True when `event` is a press or release of a key that the keyboard has.
+constexpr bool is_keyboard_event(KeyEvent event)
+{
+    return decode_key_event(event).fault == KeyEventFault::None;
 }
 
 static_assert(key_typing(' ') == KEY_SPACE);

@@ -13,11 +13,9 @@ bool play_header(Player& player, std::span<const unsigned char> start)
     player.offset = MACRO_HEADER_SIZE;
     if (check.fault == MacroFault::None)
         return true;
-    player.has_problem = true;
-    player.problem = MacroProblem{};
-    player.problem.offset = check.offset;
-    player.problem.format = check.fault;
-    player.problem.word = check.word;
+    MacroProblem& problem = stop_playback(player, check.offset);
+    problem.format = check.fault;
+    problem.word = check.word;
     return false;
 }
 
@@ -102,15 +100,13 @@ void finish_playback(Player& player, std::size_t trailing_bytes)
 {
     if (player.has_problem)
         return;
-    PlaybackFault fault = PlaybackFault::None;
     if (trailing_bytes > 0) {
-        player.has_problem = true;
-        player.problem = MacroProblem{};
-        player.problem.offset = player.offset;
-        player.problem.format = MacroFault::PartialRecord;
-        player.problem.word = static_cast<std::uint32_t>(trailing_bytes);
+        MacroProblem& problem = stop_playback(player, player.offset);
+        problem.format = MacroFault::PartialRecord;
+        problem.word = static_cast<std::uint32_t>(trailing_bytes);
         return;
     }
+    PlaybackFault fault = PlaybackFault::None;
     if (player.down_key != NO_KEY)
         fault = PlaybackFault::EndsWithKeyDown;
     else if (player.pending == PendingStroke::Shift)

@@ -60,13 +60,20 @@ struct Player {
 inline constexpr int TYPED_NOTHING = -1;
 inline constexpr int PLAYBACK_STOPPED = -2;
 
+// Stops the player at a problem found at `offset`, to be filled in by the caller.
+constexpr MacroProblem& stop_playback(Player& player, std::uint64_t offset)
+{
+    player.has_problem = true;
+    player.problem = MacroProblem{};
+    player.problem.offset = offset;
+    return player.problem;
+}
+
 namespace player_detail {
 
 constexpr int stop_at_event_fault(Player& player, std::uint32_t tag, std::uint32_t event)
 {
-    player.has_problem = true;
-    player.problem = MacroProblem{};
-    player.problem.offset = player.offset;
+    (void)stop_playback(player, player.offset);
     if (tag != EVENT_TAG) {
         player.problem.format = MacroFault::WrongTag;
         player.problem.word = tag;
@@ -80,13 +87,11 @@ constexpr int stop_at_event_fault(Player& player, std::uint32_t tag, std::uint32
 constexpr int stop_at_playback_fault(Player& player, PlaybackFault fault, std::uint8_t key, std::uint8_t other_key,
                                      std::uint32_t event)
 {
-    player.has_problem = true;
-    player.problem = MacroProblem{};
-    player.problem.offset = player.offset;
-    player.problem.playback = fault;
-    player.problem.word = event;
-    player.problem.key = key;
-    player.problem.other_key = other_key;
+    MacroProblem& problem = stop_playback(player, player.offset);
+    problem.playback = fault;
+    problem.word = event;
+    problem.key = key;
+    problem.other_key = other_key;
     return PLAYBACK_STOPPED;
 }
 

@@ -10,6 +10,7 @@
 
 #include "conversion/converter.h"
 #include "conversion/input_mode.h"
+#include "conversion/unit_records.h"
 #include "macro/macro_writer.h"
 #include "playback/player.h"
 
@@ -97,7 +98,8 @@ EMSCRIPTEN_KEEPALIVE void web_convert(std::size_t size)
     for (std::size_t at = 0; at + unit_size <= size; at += unit_size) {
         const std::uint16_t unit =
             unit_size == 1 ? input_block[at] : combine_utf16_unit(mode, input_block[at], input_block[at + 1]);
-        if (find_char_key(unit, mode) == nullptr)
+        // The converter's own per-unit records say whether the unit has a key.
+        if (!UNIT_RECORDS[0][unit_records_index(unit)].known)
             unknown_units[unknown_count++] = static_cast<std::uint32_t>(at / unit_size);
     }
     std::span<const unsigned char> block(input_block, size);
