@@ -119,25 +119,24 @@ Macro2TextStatus play_input(Run& run)
         (void)play_header(run.player, header);
 
     std::size_t start = header_size;
-    std::size_t trailing = 0;
     while (playing_on(run) && run.write_failure == 0 && run.read_failure == 0) {
         const std::size_t whole = (run.held - start) / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE;
         if (!play_block(run, std::span(input_block + start, whole)))
             break;
         // Keep the start of a record split between reads.
-        trailing = run.held - start - whole;
-        std::memmove(input_block, input_block + start + whole, trailing);
-        run.held = trailing;
+        run.held -= start + whole;
+        std::memmove(input_block, input_block + start + whole, run.held);
         start = 0;
         if (run.at_end)
             break;
         fill(run, run.held + 1);  // what is there, without waiting for more
     }
+    // At the end, what is held is the start of a partial record, if anything.
     if (run.write_failure == 0 && run.read_failure == 0 && run.at_end) {
         if (run.output == Macro2TextOutput::Events)
-            (void)emit(run, list_end(run.player, trailing, output_block));
+            (void)emit(run, list_end(run.player, run.held, output_block));
         else
-            finish_playback(run.player, trailing);
+            finish_playback(run.player, run.held);
     }
 
     if (run.write_failure != 0) {
