@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "keyboard/case_mode.h"
 #include "macro/macro_writer.h"
@@ -20,7 +19,7 @@ constexpr unsigned char* emit_case_toggle(unsigned char* out)
 
 // Called for every unit before it is looked up, whether or not it has a row:
 // a letter of the other case writes the toggle and flips the mode.
-constexpr unsigned char* update_case_mode(CaseMode& state, std::uint16_t unit, unsigned char* out)
+constexpr unsigned char* update_case_mode(CaseMode& state, char32_t unit, unsigned char* out)
 {
     if (needs_case_toggle(state, unit)) {
         state.lower_mode = !state.lower_mode;

@@ -1,4 +1,5 @@
-// The conversion core: one table lookup and one copy per unit.
+// The conversion core: one table lookup and one copy per unit, and the
+// stream around it that takes blocks of any size.
 #include "conversion/converter.h"
 
 #include <algorithm>
@@ -8,20 +9,30 @@
 #include "conversion/case_steps.h"
 #include "conversion/unit_records.h"
 #include "conversion/unknown_code.h"
+#include "macro/macro_writer.h"
 
 const std::size_t MACRO_ROOM_PER_UNIT = MAX_UNIT_MACRO_SIZE;
 const std::size_t MESSAGE_ROOM_PER_UNIT = MAX_UNKNOWN_CODE_LINE_SIZE;
 
 namespace {
 
-// Output cursors and the case, kept in registers across a block.
+static_assert(MAX_UNIT_MACRO_SIZE >= MACRO_HEADER_SIZE && MAX_UNIT_MACRO_SIZE >= CASE_TOGGLE_SIZE,
+              "room for a unit is room for the header and for the closing toggle");
+static_assert(LONGEST_MARK_SIZE - 2 < 2, "after a UTF-16 mark at most one byte of a unit stays held");
+
+// Output cursors and the case, kept in registers across a block; with
+// LOCATE, where the next unit stands too.
 struct UnitWriter {
     unsigned char* macro;
     unsigned char* messages;
     bool lower_mode;
+    UnknownPlace* places;
+    std::uint64_t unit;
+    std::uint64_t line;
+    std::uint64_t column;
 };
 
-template <InputMode MODE> inline void convert_unit(UnitWriter& writer, std::uint16_t unit)
+template <InputMode MODE, bool LOCATE> inline void convert_unit(UnitWriter& writer, char32_t unit)
 {
     const std::size_t index = unit_records_index(unit);
     const UnitRecords& records = UNIT_RECORDS[writer.lower_mode][index];
@@ -29,71 +40,200 @@ template <InputMode MODE> inline void convert_unit(UnitWriter& writer, std::uint
     std::memcpy(writer.macro, records.bytes, sizeof records.bytes);
     writer.macro += records.size;
     writer.lower_mode = (CASE_AFTER.bits[index] >> writer.lower_mode) & 1;
-    if (!records.known) [[unlikely]]
+    if (!records.known) [[unlikely]] {
         writer.messages = write_unknown_code_line(writer.messages, unit, MODE);
+        if constexpr (LOCATE)
+            *writer.places++ = {writer.unit, writer.line, writer.column, unit};
+    }
+    if constexpr (LOCATE) {
+        ++writer.unit;
+        const bool line_feed = unit == '\n';
+        writer.line += line_feed ? 1 : 0;
+        writer.column = line_feed ? 1 : writer.column + 1;
+    }
 }
 
-template <InputMode MODE>
-std::size_t convert_utf16(ConversionState& state, std::span<const unsigned char> input, std::size_t unit_budget,
-                          UnitWriter& writer)
+struct Converted {
+    std::size_t bytes;  // taken from the input
+    std::size_t units;  // converted, held bytes included
+};
+
+template <bool LOCATE>
+Converted convert_bytes(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
+                        UnitWriter& writer)
 {
-    std::size_t consumed = 0;
-    if (state.has_odd_byte && !input.empty() && unit_budget > 0) {
-        convert_unit<MODE>(writer, combine_utf16_unit(MODE, state.odd_byte, input[0]));
-        state.has_odd_byte = false;
-        consumed = 1;
-        --unit_budget;
+    // The bytes looked at for a mark come first.
+    std::size_t held_done = 0;
+    while (held_done < decoder.held_size && held_done < unit_budget)
+        convert_unit<InputMode::Byte, LOCATE>(writer, decoder.held[held_done++]);
+    decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - held_done);
+    std::memmove(decoder.held, decoder.held + held_done, decoder.held_size);
+    if (decoder.held_size > 0)
+        return {0, held_done};
+    const std::size_t count = std::min(input.size(), unit_budget - held_done);
+    for (std::size_t i = 0; i < count; ++i)
+        convert_unit<InputMode::Byte, LOCATE>(writer, input[i]);
+    return {count, held_done + count};
+}
+
+template <InputMode MODE, bool LOCATE>
+Converted convert_utf16(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
+                        UnitWriter& writer)
+{
+    Converted done{0, 0};
+    if (decoder.held_size == 1 && !input.empty() && unit_budget > 0) {
+        convert_unit<MODE, LOCATE>(writer, combine_utf16_unit(MODE, decoder.held[0], input[0]));
+        decoder.held_size = 0;
+        done = {1, 1};
     }
-    const std::size_t pairs_available = (input.size() - consumed) / 2;
-    const std::size_t pairs = std::min(pairs_available, unit_budget);
-    const unsigned char* bytes = input.data() + consumed;
+    if (decoder.held_size > 0)
+        return done;
+    const std::size_t pairs_available = (input.size() - done.bytes) / 2;
+    const std::size_t pairs = std::min(pairs_available, unit_budget - done.units);
+    const unsigned char* bytes = input.data() + done.bytes;
     for (std::size_t i = 0; i < pairs; ++i)
-        convert_unit<MODE>(writer, combine_utf16_unit(MODE, bytes[2 * i], bytes[2 * i + 1]));
-    consumed += 2 * pairs;
-    if (pairs == pairs_available && consumed + 1 == input.size() && !state.has_odd_byte) {
-        state.odd_byte = input[consumed];
-        state.has_odd_byte = true;
-        ++consumed;
+        convert_unit<MODE, LOCATE>(writer, combine_utf16_unit(MODE, bytes[2 * i], bytes[2 * i + 1]));
+    done.bytes += 2 * pairs;
+    done.units += pairs;
+    if (pairs == pairs_available && done.bytes + 1 == input.size()) {
+        decoder.held[0] = input[done.bytes];
+        decoder.held_size = 1;
+        ++done.bytes;
     }
-    return consumed;
+    return done;
+}
+
+template <bool LOCATE>
+Converted convert_units(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
+                        UnitWriter& writer)
+{
+    switch (decoder.mode) {
+    case InputMode::Byte:
+        return convert_bytes<LOCATE>(decoder, input, unit_budget, writer);
+    case InputMode::Utf16Le:
+        return convert_utf16<InputMode::Utf16Le, LOCATE>(decoder, input, unit_budget, writer);
+    case InputMode::Utf16Be:
+        return convert_utf16<InputMode::Utf16Be, LOCATE>(decoder, input, unit_budget, writer);
+    }
+    return {0, 0};
+}
+
+// Converts units from the front of `input` while the buffers have room for
+// one more; returns the input bytes taken.
+std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char> input)
+{
+    ConversionState& state = conversion.state;
+    std::size_t taken = 0;
+    if (!state.decoder.mode_known) {
+        taken = take_mode_bytes(state.decoder, input);
+        if (!state.decoder.mode_known)
+            return taken;
+        input = input.subspan(taken);
+    }
+    OutputBuffer& macro = conversion.macro;
+    OutputBuffer& reports = conversion.reports;
+    PlaceBuffer& places = conversion.places;
+    assert(macro.size <= macro.capacity && reports.size <= reports.capacity && "buffer overrun");
+    const bool locate = places.data != nullptr;
+    std::size_t unit_budget =
+        std::min(buffer_room(macro) / MACRO_ROOM_PER_UNIT, buffer_room(reports) / MESSAGE_ROOM_PER_UNIT);
+    if (locate)
+        unit_budget = std::min(unit_budget, places.capacity - places.size);
+
+    UnitWriter writer{macro.data + macro.size, reports.data + reports.size, state.case_mode.lower_mode,
+                      locate ? places.data + places.size : nullptr, state.unit_count, state.line, state.column};
+    const Converted done = locate ? convert_units<true>(state.decoder, input, unit_budget, writer)
+                                  : convert_units<false>(state.decoder, input, unit_budget, writer);
+    macro.size = static_cast<std::size_t>(writer.macro - macro.data);
+    reports.size = static_cast<std::size_t>(writer.messages - reports.data);
+    state.case_mode.lower_mode = writer.lower_mode;
+    state.unit_count += done.units;
+    if (locate) {
+        places.size = static_cast<std::size_t>(writer.places - places.data);
+        state.line = writer.line;
+        state.column = writer.column;
+    }
+    return taken + done.bytes;
+}
+
+bool hand_on_reports(TextToMacro& conversion)
+{
+    OutputBuffer& reports = conversion.reports;
+    PlaceBuffer& places = conversion.places;
+    if (reports.size == 0)
+        return true;
+    const ConversionSink& sink = conversion.sink;
+    const bool taken = sink.take_reports(sink.context, std::span(reports.data, reports.size),
+                                         std::span<const UnknownPlace>(places.data, places.size));
+    reports.size = 0;
+    places.size = 0;
+    return taken;
+}
+
+bool hand_on_macro(TextToMacro& conversion)
+{
+    OutputBuffer& macro = conversion.macro;
+    if (macro.size == 0)
+        return true;
+    const bool taken = conversion.sink.take_macro(conversion.sink.context, std::span(macro.data, macro.size));
+    macro.size = 0;
+    return taken;
+}
+
+// Hands on each buffer that may not hold the next unit's share.
+bool make_room(TextToMacro& conversion)
+{
+    const bool places_full =
+        conversion.places.data != nullptr && conversion.places.size == conversion.places.capacity;
+    if ((buffer_room(conversion.reports) < MESSAGE_ROOM_PER_UNIT || places_full) && !hand_on_reports(conversion))
+        return false;
+    return buffer_room(conversion.macro) >= MACRO_ROOM_PER_UNIT || hand_on_macro(conversion);
+}
+
+// Byte mode can hold bytes that were looked at for a mark and are units.
+bool holds_units(const TextDecoder& decoder)
+{
+    return decoder.mode_known && decoder.mode == InputMode::Byte && decoder.held_size > 0;
 }
 
 }  // namespace
 
-std::size_t convert_input(ConversionState& state, std::span<const unsigned char> input, OutputBuffer& macro,
-                          OutputBuffer& messages)
+TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink)
 {
-    assert(macro.size <= macro.capacity && messages.size <= messages.capacity && "buffer overrun");
-    const std::size_t unit_budget =
-        std::min(buffer_room(macro) / MACRO_ROOM_PER_UNIT, buffer_room(messages) / MESSAGE_ROOM_PER_UNIT);
-    UnitWriter writer{macro.data + macro.size, messages.data + messages.size, state.case_mode.lower_mode};
-
-    std::size_t consumed = 0;
-    switch (state.mode) {
-    case InputMode::Byte: {
-        consumed = std::min(input.size(), unit_budget);
-        for (std::size_t i = 0; i < consumed; ++i)
-            convert_unit<InputMode::Byte>(writer, input[i]);
-        break;
-    }
-    case InputMode::Utf16Le:
-        consumed = convert_utf16<InputMode::Utf16Le>(state, input, unit_budget, writer);
-        break;
-    case InputMode::Utf16Be:
-        consumed = convert_utf16<InputMode::Utf16Be>(state, input, unit_budget, writer);
-        break;
-    }
-
-    macro.size = static_cast<std::size_t>(writer.macro - macro.data);
-    messages.size = static_cast<std::size_t>(writer.messages - messages.data);
-    state.case_mode.lower_mode = writer.lower_mode;
-    return consumed;
+    assert(macro.capacity - macro.size >= MACRO_ROOM_PER_UNIT &&
+           reports.capacity - reports.size >= MESSAGE_ROOM_PER_UNIT &&
+           (places.data == nullptr || places.capacity > places.size) && "room for one unit in each buffer");
+    TextToMacro conversion{{}, macro, reports, places, sink};
+    conversion.macro.size = static_cast<std::size_t>(write_header(macro.data + macro.size) - macro.data);
+    return conversion;
 }
 
-void finish_conversion(ConversionState& state, OutputBuffer& macro)
+bool convert_text(TextToMacro& conversion, std::span<const unsigned char> block)
 {
-    assert(buffer_room(macro) >= CASE_TOGGLE_SIZE && "no room for the closing toggle");
-    state.has_odd_byte = false;
-    unsigned char* end = finish_case_mode(state.case_mode, macro.data + macro.size);
-    macro.size = static_cast<std::size_t>(end - macro.data);
+    for (;;) {
+        block = block.subspan(convert_step(conversion, block));
+        if (!make_room(conversion))
+            return false;
+        if (block.empty() && !holds_units(conversion.state.decoder))
+            return true;
+    }
+}
+
+bool hand_on_converted(TextToMacro& conversion)
+{
+    const bool reports_taken = hand_on_reports(conversion);
+    return hand_on_macro(conversion) && reports_taken;
+}
+
+bool finish_text(TextToMacro& conversion)
+{
+    end_mode_bytes(conversion.state.decoder);
+    if (!convert_text(conversion, {}))
+        return false;
+    // An odd final UTF-16 byte types nothing.
+    conversion.state.decoder.held_size = 0;
+    OutputBuffer& macro = conversion.macro;
+    macro.size = static_cast<std::size_t>(finish_case_mode(conversion.state.case_mode, macro.data + macro.size) -
+                                          macro.data);
+    return hand_on_converted(conversion);
 }

@@ -1,49 +1,83 @@
-// The conversion core: input bytes in, macro records and report lines out.
-// It never touches the process streams and never allocates; the caller owns
-// the buffers and moves their contents on.
+// The conversion core: text bytes in, macro records and report lines out, as
+// a stream that takes blocks of any size. It never touches the process
+// streams and never allocates; the caller owns the buffers and a sink that
+// moves their contents on.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
-#include "conversion/input_mode.h"
+#include "decoding/text_decoder.h"
 #include "keyboard/case_mode.h"
+#include "macro/output_buffer.h"
 
-// Everything a run carries from one block of input to the next.
-struct ConversionState {
-    InputMode mode = InputMode::Byte;
-    CaseMode case_mode;
-    bool has_odd_byte = false;  // UTF-16: the first byte of a unit still waiting for its second
-    unsigned char odd_byte = 0;
+// Where a unit without a key stands in the text, and what it is.
+struct UnknownPlace {
+    std::uint64_t unit;    // its index among the text's units, from 0, after any byte-order mark
+    std::uint64_t line;    // from 1; a line ends with each line feed unit
+    std::uint64_t column;  // from 1, in units
+    char32_t code;
 };
 
-// Memory being filled: `size` bytes of `capacity` are in use.
-struct OutputBuffer {
-    unsigned char* data;
+// The places of the reported units, kept in step with the report lines.
+struct PlaceBuffer {
+    UnknownPlace* data;  // null: the places are not kept
     std::size_t capacity;
     std::size_t size;
 };
 
-constexpr std::size_t buffer_room(const OutputBuffer& buffer)
-{
-    return buffer.capacity - buffer.size;
-}
+// What the stream produces goes on through these, whenever a buffer may not
+// hold the next unit's share and at the end; each returns false to stop the
+// conversion (a macro that cannot be written). `places` holds one entry per
+// report line when places are kept, and is empty otherwise.
+struct ConversionSink {
+    void* context;
+    bool (*take_macro)(void* context, std::span<const unsigned char> records);
+    bool (*take_reports)(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places);
+};
 
-// The converter takes in a unit only while `macro` has this much room...
+// Everything a run carries from one block of input to the next.
+struct ConversionState {
+    TextDecoder decoder;
+    CaseMode case_mode;
+    std::uint64_t unit_count = 0;  // units converted so far
+    std::uint64_t line = 1;        // where the next unit stands, when places are kept
+    std::uint64_t column = 1;
+};
+
+struct TextToMacro {
+    ConversionState state;
+    OutputBuffer macro;
+    OutputBuffer reports;
+    PlaceBuffer places;
+    ConversionSink sink;
+};
+
+// The converter takes in a unit only while the macro buffer has this much
+// room, the report buffer the next much, and the place buffer one place;
+// buffers at least this large are enough for any input.
 extern const std::size_t MACRO_ROOM_PER_UNIT;
-// ...and `messages` this much.
 extern const std::size_t MESSAGE_ROOM_PER_UNIT;
 
-// Converts units from the front of `input`, appending their records to
-// `macro` and a report line per unit without a row to `messages`, each unit
-// finished before the next. Stops at the end of the input or when either
-// buffer has less room than one unit may need, and returns the number of
-// input bytes consumed. A UTF-16 unit split across two calls is kept in
-// `state`. Call `finish_conversion` after the last block.
-std::size_t convert_input(ConversionState& state, std::span<const unsigned char> input, OutputBuffer& macro,
-                          OutputBuffer& messages);
+// Starts a conversion into the given buffers and writes the file header into
+// `macro`. Pass a PlaceBuffer with null data to keep no places.
+TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink);
 
-// Ends the run: drops an odd final UTF-16 byte without a report and writes
-// the case toggle if the keyboard is in lower case. Needs CASE_TOGGLE_SIZE
-// bytes of room in `macro`.
-void finish_conversion(ConversionState& state, OutputBuffer& macro);
+// Converts all of `block`, each unit finished before the next, and hands a
+// buffer on whenever it may not hold the next unit's share. The first bytes
+// of the input decide the mode; bytes that cannot be taken apart yet (the
+// start of a mark, half a UTF-16 unit) are kept for the next block. Returns
+// false once the sink has refused; the conversion is over then.
+bool convert_text(TextToMacro& conversion, std::span<const unsigned char> block);
+
+// Hands on everything converted so far, the report lines first, so that
+// where both streams reach one terminal a line shows before the rest of the
+// macro. Returns false if the sink refused.
+bool hand_on_converted(TextToMacro& conversion);
+
+// Ends the input: decides the mode if the input was shorter than a mark,
+// converts what is held, drops an odd final UTF-16 byte without a report,
+// writes the case toggle if the keyboard is in lower case, and hands
+// everything on. Returns false if the sink refused.
+bool finish_text(TextToMacro& conversion);

@@ -18,10 +18,10 @@ inline constexpr std::size_t WORST_CASE_SIZE = CASE_TOGGLE_SIZE + 4 * MACRO_RECO
 
 // Writes what `unit` types when the keyboard is in case `state`, exactly as
 // the converter's steps do: case step, lookup, events of the row.
-constexpr unsigned char* type_unit(CaseMode& state, std::uint16_t unit, unsigned char* out)
+constexpr unsigned char* type_unit(CaseMode& state, char32_t unit, unsigned char* out)
 {
     out = update_case_mode(state, unit, out);
-    const int row = find_char_key_row(unit, CodeWidth::Narrow);
+    const int row = find_char_key_row(unit);
     if (row >= 0) {
         const CharKeyEntry& entry = CHAR_KEY_TABLE[static_cast<std::size_t>(row)];
         for (std::int32_t i = 0; i < entry.event_count; ++i)
@@ -38,7 +38,7 @@ constexpr std::size_t largest_unit_size()
             unsigned char bytes[WORST_CASE_SIZE] = {};
             CaseMode state{lower_mode};
             const auto size =
-                static_cast<std::size_t>(type_unit(state, static_cast<std::uint16_t>(unit), bytes) - bytes);
+                static_cast<std::size_t>(type_unit(state, static_cast<char32_t>(unit), bytes) - bytes);
             largest = size > largest ? size : largest;
         }
     }
@@ -72,35 +72,31 @@ constexpr auto build_unit_records()
         for (int unit = 0; unit < 256; ++unit) {
             UnitRecords& records = all[static_cast<std::size_t>(lower_mode)][static_cast<std::size_t>(unit)];
             CaseMode state{lower_mode != 0};
-            const auto code = static_cast<std::uint16_t>(unit);
+            const auto code = static_cast<char32_t>(unit);
             records.size = static_cast<std::uint8_t>(type_unit(state, code, records.bytes) - records.bytes);
-            records.known = find_char_key_row(code, CodeWidth::Narrow) >= 0;
+            records.known = find_char_key_row(code) >= 0;
         }
     }
     return all;
 }
 
-// A 16-bit unit above 0xFF has no row and leaves the case alone, just as 0xFF
-// does, so the UTF-16 modes can share the 8-bit records.
+// A unit above 0xFF has no row and leaves the case alone, just as 0xFF does,
+// so units of any width can share the 8-bit records.
 constexpr bool wide_units_share_byte_records()
 {
-    for (int unit = 0; unit < 256; ++unit) {
-        const auto code = static_cast<std::uint16_t>(unit);
-        if (find_char_key_row(code, CodeWidth::Narrow) != find_char_key_row(code, CodeWidth::Wide))
-            return false;
-    }
     // Rows ascend, so a last row below 0x100 leaves every wider unit without one.
-    if (find_char_key_row(0xFF, CodeWidth::Narrow) >= 0 || CHAR_KEY_TABLE.back().wide_code >= 0x100)
+    if (find_char_key_row(0xFF) >= 0 || CHAR_KEY_TABLE.back().wide_code >= 0x100)
         return false;
     // The case compares whole units: a wide unit whose low byte is a letter
-    // (0x0141, 0xFF61) leaves it alone. Sampled here for three high bytes,
-    // within the compilers' evaluation limits; the tests try every unit.
+    // (0x0141, 0xFF61, 0x1F641) leaves it alone. Sampled here for a few high
+    // parts, within the compilers' evaluation limits; the tests try every
+    // 16-bit unit.
     unsigned char scratch[WORST_CASE_SIZE] = {};
-    for (std::uint32_t high : {0x01u, 0x80u, 0xFFu}) {
+    for (std::uint32_t high : {0x01u, 0x80u, 0xFFu, 0x1F6u, 0x10FFu}) {
         for (std::uint32_t low = 0; low < 0x100; ++low) {
             for (bool lower_mode : {false, true}) {
                 CaseMode state{lower_mode};
-                if (update_case_mode(state, static_cast<std::uint16_t>(high << 8 | low), scratch) != scratch)
+                if (update_case_mode(state, static_cast<char32_t>(high << 8 | low), scratch) != scratch)
                     return false;
             }
         }
@@ -123,15 +119,15 @@ inline constexpr CaseAfter CASE_AFTER = [] {
         for (unsigned lower_mode = 0; lower_mode < 2; ++lower_mode) {
             CaseMode state{lower_mode != 0};
             unsigned char scratch[CASE_TOGGLE_SIZE] = {};
-            update_case_mode(state, static_cast<std::uint16_t>(unit), scratch);
+            update_case_mode(state, static_cast<char32_t>(unit), scratch);
             after.bits[unit] = static_cast<std::uint8_t>(after.bits[unit] | state.lower_mode << lower_mode);
         }
     }
     return after;
 }();
 
-// The records of a UTF-16 unit are those of the 8-bit unit at this index.
-constexpr std::size_t unit_records_index(std::uint16_t unit)
+// The records of a unit are those of the 8-bit unit at this index.
+constexpr std::size_t unit_records_index(char32_t unit)
 {
     return unit < 0x100 ? unit : 0xFF;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "playback/event_listing.h"
+#include "playback/macro_stream.h"
 #include "playback/player.h"
 #include "support/keyboard_model.h"
 
@@ -22,6 +22,33 @@ namespace {
 {
     std::fprintf(stderr, "property violated: %s %s\n", what, detail.c_str());
     std::abort();
+}
+
+struct ReadThrough {
+    MacroToText reading;
+    std::vector<unsigned char> output;
+};
+
+bool take_output(void* context, std::span<const unsigned char> bytes)
+{
+    auto& output = *static_cast<std::vector<unsigned char>*>(context);
+    output.insert(output.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+// Reads `macro` through the stream in blocks of `block_size` bytes, into an
+// output buffer of the least size, until the end or until a problem stops it.
+ReadThrough read_through(std::span<const unsigned char> macro, PlaybackOutput output, std::size_t block_size)
+{
+    ReadThrough through;
+    std::vector<unsigned char> out(PLAYBACK_OUTPUT_ROOM);
+    through.reading = start_macro_to_text(output, {out.data(), out.size(), 0}, {&through.output, take_output});
+    std::size_t at = 0;
+    for (; at < macro.size() && !macro_reading_stopped(through.reading); at += block_size)
+        read_macro_block(through.reading, macro.subspan(at, std::min(block_size, macro.size() - at)));
+    if (!macro_reading_stopped(through.reading))
+        finish_macro_to_text(through.reading);
+    return through;
 }
 
 }  // namespace
@@ -44,51 +71,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::equal(model.typed.begin(), model.typed.end(), static_cast<const unsigned char*>(text.data()), text_end) ||
         model.typed.size() != static_cast<std::size_t>(text_end - text.data()))
         fail("the text differs");
-    // The same macro in blocks of a few records, as the command reads it,
-    // so that strokes are split between blocks.
-    Player split_player;
-    std::vector<unsigned char> split_text(size / MACRO_RECORD_SIZE + 1);
-    unsigned char* split_end = split_text.data();
-    if (play_header(split_player, macro.first(std::min<std::size_t>(size, MACRO_HEADER_SIZE)))) {
-        std::size_t from = MACRO_HEADER_SIZE;
-        const std::size_t block = MACRO_RECORD_SIZE * (1 + size % 7);
-        while (from + MACRO_RECORD_SIZE <= size && !split_player.has_problem) {
-            const std::size_t whole = std::min((size - from) / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE, block);
-            split_end = play_records(split_player, macro.subspan(from, whole), split_end);
-            from += whole;
-        }
-        finish_playback(split_player, split_player.has_problem ? 0 : size - from);
-    }
-    if (split_player.has_problem != player.has_problem ||
-        (player.has_problem && split_player.problem.offset != player.problem.offset) ||
-        !std::equal(split_text.data(), split_end, static_cast<const unsigned char*>(text.data()), text_end))
+    // The same macro through the stream in blocks of a few bytes, as the
+    // command reads it, so that the header, records and strokes are split.
+    const std::size_t block_size = 1 + size % 23;
+    const ReadThrough split = read_through(macro, PlaybackOutput::Text, block_size);
+    if (split.reading.player.has_problem != player.has_problem ||
+        (player.has_problem && split.reading.player.problem.offset != player.problem.offset) ||
+        !std::equal(split.output.begin(), split.output.end(), static_cast<const unsigned char*>(text.data()),
+                    text_end) ||
+        split.output.size() != static_cast<std::size_t>(text_end - text.data()))
         fail("blocks change the playback");
 
     char problem_text[MAX_PROBLEM_TEXT_SIZE];
     if (player.has_problem && format_problem(player.problem, problem_text) == 0)
         fail("a problem without words");
 
-    // The listing, in steps of a few records as the command makes them.
-    Player lister;
-    EventListing listing{};
-    std::vector<unsigned char> lines(MAX_LISTING_LINE_SIZE * (size / MACRO_RECORD_SIZE + 1) +
-                                     2 * MAX_LISTING_PROBLEM_SIZE);
-    unsigned char* out =
-        list_header(lister, listing, macro.first(std::min<std::size_t>(size, MACRO_HEADER_SIZE)), lines.data());
-    std::size_t at = MACRO_HEADER_SIZE;
-    const std::size_t step = MACRO_RECORD_SIZE * (1 + size % 5);
-    while (at + MACRO_RECORD_SIZE <= size) {
-        const std::size_t whole = std::min((size - at) / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE, step);
-        out = list_records(lister, listing, macro.subspan(at, whole), out);
-        at += whole;
-    }
-    out = list_end(lister, size > MACRO_HEADER_SIZE ? size - at : 0, out);
+    // The listing, through the same stream in other blocks.
+    const ReadThrough listed = read_through(macro, PlaybackOutput::Events, 1 + size % 5);
     const std::size_t records = size > MACRO_HEADER_SIZE ? (size - MACRO_HEADER_SIZE) / MACRO_RECORD_SIZE : 0;
-    const auto line_count = static_cast<std::size_t>(std::count(lines.data(), out, '\n'));
+    const auto line_count = static_cast<std::size_t>(std::count(listed.output.begin(), listed.output.end(), '\n'));
     if (line_count != 1 + records + (player.has_problem ? 1 : 0))
         fail("the listing has", std::to_string(line_count) + " lines");
-    if (lister.has_problem != player.has_problem ||
-        (player.has_problem && lister.problem.offset != player.problem.offset))
+    if (listed.reading.player.has_problem != player.has_problem ||
+        (player.has_problem && listed.reading.player.problem.offset != player.problem.offset))
         fail("the listing finds another problem");
     return 0;
 }

@@ -1,5 +1,6 @@
-// Fuzz target for the conversion core. It checks properties rather than
-// exact bytes: the macro is well formed, every event is a real key, each key
+// Fuzz target for the conversion core, fed in blocks through small buffers
+// as the programs feed it. It checks properties rather than exact bytes: the
+// macro is well formed, each character without a key has its place, every event is a real key, each key
 // is pressed and released in turn, the keyboard ends in upper case, and
 // played back on a model of the keyboard the macro types the input less the
 // carriage returns and the characters without a key, each of which has its
@@ -15,8 +16,7 @@
 #include <vector>
 
 #include "conversion/converter.h"
-#include "conversion/input_mode.h"
-#include "macro/macro_writer.h"
+#include "decoding/input_mode.h"
 #include "playback/player.h"
 #include "support/keyboard_model.h"
 
@@ -44,10 +44,25 @@ std::vector<std::uint16_t> decode_units(std::span<const std::uint8_t> data, bool
     return units;
 }
 
-void move_out(OutputBuffer& buffer, std::vector<unsigned char>& destination)
+struct Collected {
+    std::vector<unsigned char> macro;
+    std::vector<unsigned char> messages;
+    std::vector<UnknownPlace> places;
+};
+
+bool take_macro(void* context, std::span<const unsigned char> records)
 {
-    destination.insert(destination.end(), buffer.data, buffer.data + buffer.size);
-    buffer.size = 0;
+    auto& collected = *static_cast<Collected*>(context);
+    collected.macro.insert(collected.macro.end(), records.begin(), records.end());
+    return true;
+}
+
+bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places)
+{
+    auto& collected = *static_cast<Collected*>(context);
+    collected.messages.insert(collected.messages.end(), lines.begin(), lines.end());
+    collected.places.insert(collected.places.end(), places.begin(), places.end());
+    return true;
 }
 
 }  // namespace
@@ -60,30 +75,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t block_size = 1 + size % 13;
     std::vector<unsigned char> macro_block(MACRO_ROOM_PER_UNIT + size % 97);
     std::vector<unsigned char> message_block(MESSAGE_ROOM_PER_UNIT + size % 31);
-    OutputBuffer macro_buffer{macro_block.data(), macro_block.size(), 0};
-    OutputBuffer message_buffer{message_block.data(), message_block.size(), 0};
-    std::vector<unsigned char> macro(MACRO_HEADER_SIZE);
-    std::vector<unsigned char> messages;
-    write_header(macro.data());
-
-    const DetectedInputMode detected = detect_input_mode(input.first(size < 2 ? size : 2));
-    ConversionState state;
-    state.mode = detected.mode;
-    for (std::size_t start = detected.mark_size; start < size; start += block_size) {
-        std::span<const unsigned char> block = input.subspan(start, std::min(block_size, size - start));
-        while (!block.empty()) {
-            block = block.subspan(convert_input(state, block, macro_buffer, message_buffer));
-            move_out(macro_buffer, macro);
-            move_out(message_buffer, messages);
-        }
-    }
-    finish_conversion(state, macro_buffer);
-    move_out(macro_buffer, macro);
+    std::vector<UnknownPlace> place_block(1 + size % 5);
+    Collected collected;
+    TextToMacro conversion = start_text_to_macro({macro_block.data(), macro_block.size(), 0},
+                                                 {message_block.data(), message_block.size(), 0},
+                                                 {place_block.data(), place_block.size(), 0},
+                                                 {&collected, take_macro, take_reports});
+    for (std::size_t start = 0; start < size; start += block_size)
+        convert_text(conversion, input.subspan(start, std::min(block_size, size - start)));
+    finish_text(conversion);
+    const std::vector<unsigned char>& macro = collected.macro;
+    const std::vector<unsigned char>& messages = collected.messages;
 
     bool wide = false;
     const std::vector<std::uint16_t> units = decode_units(input, wide);
-    if (wide != (detected.mode != InputMode::Byte))
+    if (wide != (conversion.state.decoder.mode != InputMode::Byte))
         fail("wrong input mode");
+    if (conversion.state.unit_count != units.size())
+        fail("units counted:", std::to_string(conversion.state.unit_count));
+    // Each place names a unit without a key, in order, where it stands.
+    std::size_t next_place = 0;
+    std::uint64_t line = 1;
+    std::uint64_t column = 1;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (!keyboard_model::types(units[i]) && units[i] != '\r') {
+            if (next_place >= collected.places.size())
+                fail("a place is missing for unit", std::to_string(i));
+            const UnknownPlace& place = collected.places[next_place++];
+            if (place.unit != i || place.line != line || place.column != column || place.code != units[i])
+                fail("a wrong place for unit", std::to_string(i));
+        }
+        column = units[i] == '\n' ? 1 : column + 1;
+        line += units[i] == '\n' ? 1 : 0;
+    }
+    if (next_place != collected.places.size())
+        fail("places without a unit");
     const keyboard_model::Playback playback = keyboard_model::play_back(macro);
     if (!playback.fault.empty())
         fail("malformed macro:", playback.fault);

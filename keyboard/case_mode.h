@@ -1,8 +1,6 @@
 // The letter case of the keyboard and the case toggle that switches it.
 #pragma once
 
-#include <cstdint>
-
 #include "keyboard/key_event.h"
 
 // The state of the letter keys. They start in upper case.
@@ -22,7 +20,7 @@ inline constexpr KeyEvent CASE_TOGGLE_EVENTS[4] = {
 // True when `unit` is a letter of the other case than the keys type now: a
 // letter A-Z in lower case, a-z in upper case. The whole unit is compared,
 // so only the 52 ASCII letters take part (0x00E9 and 0x0141 do not).
-constexpr bool needs_case_toggle(const CaseMode& state, std::uint16_t unit)
+constexpr bool needs_case_toggle(const CaseMode& state, char32_t unit)
 {
     const bool upper_letter = unit >= 'A' && unit <= 'Z';
     const bool lower_letter = unit >= 'a' && unit <= 'z';

@@ -18,12 +18,6 @@ struct CharKeyEntry {
 
 inline constexpr std::size_t CHAR_KEY_ROW_COUNT = 92;
 
-// Which of a row's codes a lookup compares: 8-bit or 16-bit units.
-enum class CodeWidth : std::uint8_t {
-    Narrow = 0,  // `narrow_code`
-    Wide = 1,    // `wide_code`
-};
-
 // How a row's character is typed, written against KEYBOARD_LAYOUT.
 enum class Typing : std::uint8_t {
     Nothing = 0,  // found in the table, but no key is struck
@@ -129,24 +123,23 @@ constexpr auto build_table()
 
 inline constexpr std::array<CharKeyEntry, CHAR_KEY_ROW_COUNT> CHAR_KEY_TABLE = char_table_detail::build_table();
 
-// The index of the first row whose code equals `unit`, compared whole:
-// `narrow_code` for 8-bit units, `wide_code` for 16-bit ones; -1 when no row
-// matches. The rows are scanned from first to last.
-constexpr int find_char_key_row(std::uint16_t unit, CodeWidth width)
+// The index of the first row whose code equals `unit`, compared whole, or -1
+// when no row matches. The rows are scanned from first to last. A row's two
+// codes are equal, so a unit of any width (a byte, a UTF-16 unit, a code
+// point) is compared with the same code.
+constexpr int find_char_key_row(char32_t unit)
 {
     for (std::size_t row = 0; row < CHAR_KEY_ROW_COUNT; ++row) {
-        const CharKeyEntry& entry = CHAR_KEY_TABLE[row];
-        const std::uint16_t code = width == CodeWidth::Narrow ? entry.narrow_code : entry.wide_code;
-        if (code == unit)
+        if (CHAR_KEY_TABLE[row].wide_code == unit)
             return static_cast<int>(row);
     }
     return -1;
 }
 
 // The row of `unit` as find_char_key_row finds it, or null when it has none.
-constexpr const CharKeyEntry* find_char_key(std::uint16_t unit, CodeWidth width)
+constexpr const CharKeyEntry* find_char_key(char32_t unit)
 {
-    const int row = find_char_key_row(unit, width);
+    const int row = find_char_key_row(unit);
     return row < 0 ? nullptr : &CHAR_KEY_TABLE[static_cast<std::size_t>(row)];
 }
 

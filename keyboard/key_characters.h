@@ -100,13 +100,13 @@ constexpr bool agrees_with_the_table()
             if (key.role != KeyRole::Character)
                 continue;
             // By row index: the sanitizers keep pointer tests out of constant expressions.
-            const int alone = find_char_key_row(static_cast<unsigned char>(key.alone), CodeWidth::Narrow);
+            const int alone = find_char_key_row(static_cast<unsigned char>(key.alone));
             if (alone < 0 || CHAR_KEY_TABLE[static_cast<std::size_t>(alone)].event_count != 2 ||
                 CHAR_KEY_TABLE[static_cast<std::size_t>(alone)].events[0] != (code | KEY_DOWN))
                 return false;
             if (key.shifted != 0) {
                 ++shifted_count;
-                const int shifted = find_char_key_row(static_cast<unsigned char>(key.shifted), CodeWidth::Narrow);
+                const int shifted = find_char_key_row(static_cast<unsigned char>(key.shifted));
                 if (shifted < 0 ||
                     CHAR_KEY_TABLE[static_cast<std::size_t>(shifted)].events[0] != (KEY_SHIFT | KEY_DOWN) ||
                     CHAR_KEY_TABLE[static_cast<std::size_t>(shifted)].events[2] != (code | KEY_DOWN))

@@ -10,11 +10,19 @@ using KeyEvent = std::uint32_t;
 inline constexpr KeyEvent KEY_DOWN = 0x01000000;
 inline constexpr int KEY_GROUP_COUNT = 4;
 inline constexpr int KEY_LINE_COUNT = 14;
+inline constexpr int KEY_GROUP_SHIFT = 16;
+inline constexpr KeyEvent KEY_LINE_BITS = 0xFFFF;
+inline constexpr KeyEvent KEY_GROUP_BITS = KeyEvent{0xFF} << KEY_GROUP_SHIFT;
+inline constexpr KeyEvent KEY_RESERVED_BITS = ~(KEY_DOWN | KEY_GROUP_BITS | KEY_LINE_BITS);
+// The bits that no event of a key the keyboard can have sets: the reserved
+// ones and the group bits above the last group.
+inline constexpr KeyEvent KEY_BITS_NEVER_SET =
+    ~(KEY_DOWN | KeyEvent{KEY_GROUP_COUNT - 1} << KEY_GROUP_SHIFT | KEY_LINE_BITS);
 
 // The code of the key at `group` and `line`; a press is the code with KEY_DOWN.
 constexpr KeyEvent key_code(int group, int line)
 {
-    return (static_cast<KeyEvent>(group) << 16) | (KeyEvent{1} << line);
+    return (static_cast<KeyEvent>(group) << KEY_GROUP_SHIFT) | (KeyEvent{1} << line);
 }
 
 // The keys that type no character of their own.
@@ -76,9 +84,9 @@ struct DecodedKeyEvent {
 constexpr DecodedKeyEvent decode_key_event(KeyEvent event)
 {
     const bool pressed = (event & KEY_DOWN) != 0;
-    const auto group = static_cast<std::uint8_t>(event >> 16 & 0xFF);
-    const KeyEvent mask = event & 0xFFFF;
-    if ((event >> 25) != 0)
+    const auto group = static_cast<std::uint8_t>((event & KEY_GROUP_BITS) >> KEY_GROUP_SHIFT);
+    const KeyEvent mask = event & KEY_LINE_BITS;
+    if ((event & KEY_RESERVED_BITS) != 0)
         return {KeyEventFault::ReservedBitsSet, group, 0, pressed};
     if (group >= KEY_GROUP_COUNT)
         return {KeyEventFault::GroupOutOfRange, group, 0, pressed};
@@ -98,6 +106,7 @@ constexpr bool is_keyboard_event(KeyEvent event)
     return decode_key_event(event).fault == KeyEventFault::None;
 }
 
+static_assert(KEY_RESERVED_BITS == 0xFE000000 && KEY_BITS_NEVER_SET == 0xFEFC0000);
 static_assert(key_typing(' ') == KEY_SPACE);
 static_assert(key_typing('\n') == KEY_NEW_LINE);
 static_assert(KEYBOARD_LAYOUT[0][1] == 0 && KEYBOARD_LAYOUT[0][2] == 0 && KEYBOARD_LAYOUT[0][7] == 0,

@@ -29,9 +29,9 @@ constexpr EventText make_event_text(std::size_t slot, bool pressed)
     EventText event{};
     for (char& c : event.text)
         c = ' ';
-    const auto group = static_cast<std::uint32_t>(slot / 16);
-    const auto line = static_cast<std::uint32_t>(slot % 16);
-    write_hex(event.text, (group << 16) | (1u << line) | (pressed ? KEY_DOWN : 0));
+    const auto group = static_cast<int>(slot / 16);
+    const auto line = static_cast<int>(slot % 16);
+    write_hex(event.text, key_code(group, line) | (pressed ? KEY_DOWN : 0));
     const char* action = pressed ? "press" : "release";
     for (std::size_t i = 0; action[i] != 0; ++i)
         event.text[10 + i] = action[i];
@@ -84,7 +84,8 @@ unsigned char* write_offset(const EventListing& listing, unsigned char* out)
 
 unsigned char* write_problem_line(const Player& player, unsigned char* out)
 {
-    char offset[24];
+    // Room for the 20 digits of the largest offset.
+    char offset[MAX_OFFSET_DIGITS + sizeof "  error: "];
     const int offset_size = std::snprintf(offset, sizeof offset, "%12" PRIu64 "  error: ", player.problem.offset);
     std::memcpy(out, offset, static_cast<std::size_t>(offset_size));
     out += offset_size;

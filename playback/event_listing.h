@@ -20,12 +20,16 @@
 
 #include "playback/player.h"
 
-// The most bytes one record's line takes, and the problem's line.
+// The digits of the largest 64-bit offset.
+inline constexpr std::size_t MAX_OFFSET_DIGITS = 20;
+
+// The most bytes one record's line takes, and the problem's line: the
+// offset, "  error: ", the problem and a line feed.
 inline constexpr std::size_t MAX_LISTING_LINE_SIZE = 80;
-inline constexpr std::size_t MAX_LISTING_PROBLEM_SIZE = 16 + 7 + MAX_PROBLEM_TEXT_SIZE;
+inline constexpr std::size_t MAX_LISTING_PROBLEM_SIZE = MAX_OFFSET_DIGITS + 9 + MAX_PROBLEM_TEXT_SIZE + 1;
 
 struct EventListing {
-    char offset_text[20];  // the offset of the next record in decimal, right-aligned in 12 places or more
+    char offset_text[MAX_OFFSET_DIGITS];  // the offset of the next record in decimal, right-aligned in 12 places or more
     std::uint8_t offset_size;
 };
 

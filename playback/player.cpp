@@ -76,8 +76,9 @@ const unsigned char* play_strokes(Player& player, const unsigned char* record, c
 
 unsigned char* play_records(Player& player, std::span<const unsigned char> records, unsigned char* text)
 {
+    // Whole records only, so that no read goes past the span.
     const unsigned char* record = records.data();
-    const unsigned char* const end = record + records.size();
+    const unsigned char* const end = record + records.size() / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE;
     while (record != end && !player.has_problem) {
         if (player.down_key == NO_KEY) {
             record = play_strokes(player, record, end, text);
@@ -189,7 +190,7 @@ std::size_t format_problem(const MacroProblem& problem, char* out)
         case KeyEventFault::LineMaskNotOneBit:
             size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,
                                  "event 0x%08X has the line mask 0x%04X; exactly one bit must be set", word,
-                                 static_cast<unsigned>(word & 0xFFFF));
+                                 static_cast<unsigned>(word & KEY_LINE_BITS));
             break;
         case KeyEventFault::NoKeyThere:
             size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,

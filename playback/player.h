@@ -104,11 +104,12 @@ constexpr int stop_at_playback_fault(Player& player, PlaybackFault fault, std::u
 constexpr int play_record(Player& player, std::uint32_t tag, std::uint32_t event)
 {
     using namespace player_detail;
-    const std::uint32_t mask = event & 0xFFFF;
+    const std::uint32_t mask = event & KEY_LINE_BITS;
     // Bits 25-31 and group bits above 3 must be 0, and the line mask one bit.
-    if (tag != EVENT_TAG || (event & 0xFEFC0000) != 0 || !std::has_single_bit(mask)) [[unlikely]]
+    if (tag != EVENT_TAG || (event & KEY_BITS_NEVER_SET) != 0 || !std::has_single_bit(mask)) [[unlikely]]
         return stop_at_event_fault(player, tag, event);
-    const auto slot = static_cast<std::uint8_t>((event >> 16) * 16 + static_cast<unsigned>(std::countr_zero(mask)));
+    const auto slot =
+        static_cast<std::uint8_t>((event >> KEY_GROUP_SHIFT) * 16 + static_cast<unsigned>(std::countr_zero(mask)));
     const KeyCharacters& key = KEY_CHARACTERS[slot];
     if (key.role == KeyRole::Absent) [[unlikely]]
         return stop_at_event_fault(player, tag, event);
@@ -167,10 +168,11 @@ constexpr int play_record(Player& player, std::uint32_t tag, std::uint32_t event
 // is shorter. Returns false, with the problem in `player`, on a bad header.
 bool play_header(Player& player, std::span<const unsigned char> start);
 
-// Plays whole records (a multiple of MACRO_RECORD_SIZE bytes, the first at
-// `player.offset`), writing each typed character to `text`, which has room
-// for one byte per record. Stops at the first problem, with `player.offset`
-// at its record. Returns the position after the text written.
+// Plays the whole records of `records` (the first at `player.offset`; bytes
+// after the last whole record are left alone), writing each typed character
+// to `text`, which has room for one byte per record. Stops at the first
+// problem, with `player.offset` at its record. Returns the position after the
+// text written.
 unsigned char* play_records(Player& player, std::span<const unsigned char> records, unsigned char* text);
 
 // Ends the playback after the last whole record: `trailing_bytes` (0 to 7)

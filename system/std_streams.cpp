@@ -19,8 +19,6 @@ namespace {
 
 // Standard input, or the file opened in its place.
 int input_fd = 0;
-constexpr int OUTPUT_FD = 1;
-constexpr int ERROR_FD = 2;
 
 #ifdef _WIN32
 
@@ -103,10 +101,12 @@ void set_binary_input()
 #endif
 }
 
-void set_binary_output()
+void set_binary_output(OutputStream stream)
 {
 #ifdef _WIN32
-    _setmode(OUTPUT_FD, _O_BINARY);
+    _setmode(stream.descriptor, _O_BINARY);
+#else
+    (void)stream;
 #endif
 }
 
@@ -143,23 +143,21 @@ ReadResult read_input(unsigned char* buffer, std::size_t capacity)
     }
 }
 
-int write_output(const unsigned char* data, std::size_t size)
+void end_at_broken_pipe(int error)
 {
-    const int error = write_all(OUTPUT_FD, data, size);
 #ifndef _WIN32
-    // The reader of the output has gone: end the way a filter ends then, as if
-    // SIGPIPE had never been ignored.
     if (error == EPIPE && broken_pipe_kills) {
         std::signal(SIGPIPE, SIG_DFL);
         std::raise(SIGPIPE);
     }
+#else
+    (void)error;
 #endif
-    return error;
 }
 
-int write_error(const unsigned char* data, std::size_t size)
+int write_stream(OutputStream stream, const unsigned char* data, std::size_t size)
 {
-    return write_all(ERROR_FD, data, size);
+    return write_all(stream.descriptor, data, size);
 }
 
 const char* system_reason(int error)

@@ -4,21 +4,36 @@
 
 #include <cstddef>
 
-// Put the input (standard input, or the file opened in its place) or standard
+// A stream the process writes: standard output, standard error, or a file
+// opened in place of one of them.
+struct OutputStream {
+    int descriptor;
+};
+
+inline constexpr OutputStream STANDARD_OUTPUT{1};
+inline constexpr OutputStream STANDARD_ERROR{2};
+
+// Put the input (standard input, or the file opened in its place) or an
 // output into binary mode where the platform distinguishes text and binary
 // streams, so that no byte is translated on the way in or out. Standard error
-// stays a text stream, as does standard output until this is called.
+// stays a text stream, as does standard output until this is called for it.
 void set_binary_input();
-void set_binary_output();
+void set_binary_output(OutputStream stream);
 
 // Opens the file at `path` for reading, to be read by read_input in place of
 // standard input. Returns 0, or the system's error number.
 int open_input(const char* path);
 
-// Makes a closed pipe on standard error an ordinary write failure, so that a
-// lost report never ends the run. A closed pipe on standard output still ends
-// the process by SIGPIPE when SIGPIPE had its default action at the start.
+// Makes a closed pipe an ordinary write failure (EPIPE) instead of the end of
+// the process, so that a lost report never ends the run; end_at_broken_pipe
+// then decides what a closed pipe on the main output does.
 void catch_broken_pipes();
+
+// Called with the error of a failed write to the run's main output. When the
+// reader has gone (EPIPE) and SIGPIPE had its default action at the start,
+// ends the process by SIGPIPE, as a filter in a pipeline ends; otherwise
+// returns, and the failure is the caller's to report.
+void end_at_broken_pipe(int error);
 
 struct ReadResult {
     std::size_t count;  // bytes read; 0 at end of input or on failure
@@ -29,10 +44,9 @@ struct ReadResult {
 // unless the input is at its end.
 ReadResult read_input(unsigned char* buffer, std::size_t capacity);
 
-// Write all `size` bytes to standard output or standard error. Return 0, or
-// the system's error number of the write that failed.
-int write_output(const unsigned char* data, std::size_t size);
-int write_error(const unsigned char* data, std::size_t size);
+// Writes all `size` bytes to `stream`. Returns 0, or the system's error
+// number of the write that failed.
+int write_stream(OutputStream stream, const unsigned char* data, std::size_t size);
 
 // The system's description of an error number, for messages.
 const char* system_reason(int error);

@@ -1,7 +1,8 @@
 // The library's two directions for the browser and for Node: text to macro and
-// macro to text, driven from JavaScript over buffers in the module's memory.
-// Nothing here converts or checks anything itself; it calls the same core as
-// the commands, in the steps their drivers take.
+// macro to text, driven from JavaScript over a block in the module's memory.
+// Nothing here converts or checks anything itself: it feeds the same streams
+// as the commands, and hands what they produce to JavaScript as it comes.
+// Every size JavaScript gives is checked here, not trusted.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,31 +10,69 @@
 #include <emscripten/emscripten.h>
 
 #include "conversion/converter.h"
-#include "conversion/input_mode.h"
-#include "conversion/unit_records.h"
-#include "macro/macro_writer.h"
-#include "playback/player.h"
+#include "playback/macro_stream.h"
 
 namespace {
 
 constexpr std::size_t INPUT_CAPACITY = 64 * 1024;
-// Room for what one input block may write, so that a block is converted in one call.
-constexpr std::size_t MACRO_CAPACITY = MACRO_HEADER_SIZE + INPUT_CAPACITY * 64 + 64;
-constexpr std::size_t REPORT_CAPACITY = INPUT_CAPACITY * 32;
-constexpr std::size_t UNKNOWN_CAPACITY = INPUT_CAPACITY;
+constexpr std::size_t MACRO_CAPACITY = 256 * 1024;
+constexpr std::size_t REPORT_CAPACITY = 64 * 1024;
+constexpr std::size_t PLACE_CAPACITY = 4 * 1024;
+constexpr std::size_t TEXT_CAPACITY = 64 * 1024;
 
 unsigned char input_block[INPUT_CAPACITY];
 unsigned char macro_block[MACRO_CAPACITY];
 unsigned char report_block[REPORT_CAPACITY];
-std::uint32_t unknown_units[UNKNOWN_CAPACITY];  // indices in the block of the units without a key
-
-ConversionState conversion;
-OutputBuffer macro{macro_block, MACRO_CAPACITY, 0};
-OutputBuffer reports{report_block, REPORT_CAPACITY, 0};
-std::size_t unknown_count = 0;
-
-Player player;
+UnknownPlace places[PLACE_CAPACITY];
+double place_values[4 * PLACE_CAPACITY];  // unit, line, column, code of each place, for JavaScript
+unsigned char text_block[TEXT_CAPACITY];
 char problem_text[MAX_PROBLEM_TEXT_SIZE];
+
+TextToMacro conversion{};
+bool converting = false;
+MacroToText reading{};
+bool reading_started = false;
+
+// Handed to the functions that JavaScript sets on the module.
+EM_JS(void, take_macro_in_js, (const unsigned char* data, std::size_t size),
+      { Module['takeMacro'](HEAPU8.slice(data, data + size)); });
+EM_JS(void, take_reports_in_js, (const unsigned char* data, std::size_t size, const double* values, std::size_t count),
+      {
+          Module['takeReports'](HEAPU8.slice(data, data + size),
+                                HEAPF64.slice(values >> 3, (values >> 3) + 4 * count));
+      });
+EM_JS(void, take_text_in_js, (const unsigned char* data, std::size_t size),
+      { Module['takeText'](HEAPU8.slice(data, data + size)); });
+
+bool take_macro(void*, std::span<const unsigned char> records)
+{
+    take_macro_in_js(records.data(), records.size());
+    return true;
+}
+
+bool take_reports(void*, std::span<const unsigned char> lines, std::span<const UnknownPlace> taken)
+{
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        place_values[4 * i] = static_cast<double>(taken[i].unit);
+        place_values[4 * i + 1] = static_cast<double>(taken[i].line);
+        place_values[4 * i + 2] = static_cast<double>(taken[i].column);
+        place_values[4 * i + 3] = static_cast<double>(taken[i].code);
+    }
+    take_reports_in_js(lines.data(), lines.size(), place_values, taken.size());
+    return true;
+}
+
+bool take_text(void*, std::span<const unsigned char> text)
+{
+    take_text_in_js(text.data(), text.size());
+    return true;
+}
+
+// A size from JavaScript, kept within the input block.
+std::size_t within_input(std::size_t size)
+{
+    return size < INPUT_CAPACITY ? size : INPUT_CAPACITY;
+}
 
 }  // namespace
 
@@ -47,105 +86,79 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_input_capacity()
 {
     return INPUT_CAPACITY;
 }
-EMSCRIPTEN_KEEPALIVE unsigned char* web_macro()
+
+// Starts a conversion: the header goes to takeMacro with the first records.
+// Report lines go to takeReports with the places of their characters.
+EMSCRIPTEN_KEEPALIVE void web_convert_start()
 {
-    return macro_block;
-}
-EMSCRIPTEN_KEEPALIVE std::size_t web_macro_size()
-{
-    return macro.size;
-}
-EMSCRIPTEN_KEEPALIVE unsigned char* web_reports()
-{
-    return report_block;
-}
-EMSCRIPTEN_KEEPALIVE std::size_t web_reports_size()
-{
-    return reports.size;
-}
-EMSCRIPTEN_KEEPALIVE std::uint32_t* web_unknown_units()
-{
-    return unknown_units;
-}
-EMSCRIPTEN_KEEPALIVE std::size_t web_unknown_count()
-{
-    return unknown_count;
+    conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
+                                     {places, PLACE_CAPACITY, 0}, {nullptr, take_macro, take_reports});
+    converting = true;
 }
 
-// Starts a conversion on the first `size` bytes of the input, in the input
-// block (two or more, or the whole input if shorter): decides the mode and
-// writes the header. Returns the bytes of the byte-order mark to skip (0 or 2);
-// the units then are 16 bits wide when it is 2.
-EMSCRIPTEN_KEEPALIVE std::size_t web_convert_start(std::size_t size)
+// Converts the first `size` bytes of the input block (no more than the
+// block holds) and hands on all that they produced. Returns the bytes taken.
+EMSCRIPTEN_KEEPALIVE std::size_t web_convert(std::size_t size)
 {
-    conversion = ConversionState{};
-    macro.size = 0;
-    reports.size = 0;
-    const DetectedInputMode detected = detect_input_mode(std::span(input_block, size));
-    conversion.mode = detected.mode;
-    macro.size = static_cast<std::size_t>(write_header(macro_block) - macro_block);
-    return detected.mark_size;
+    if (!converting)
+        return 0;
+    size = within_input(size);
+    (void)convert_text(conversion, std::span(input_block, size));
+    (void)hand_on_converted(conversion);
+    return size;
 }
 
-// Converts the `size` bytes in the input block, appending to the macro and
-// report blocks (the caller empties them after each call), and lists the
-// units without a key by their index in the block. In UTF-16, `size` is even.
-EMSCRIPTEN_KEEPALIVE void web_convert(std::size_t size)
-{
-    const InputMode mode = conversion.mode;
-    const std::size_t unit_size = mode == InputMode::Byte ? 1 : 2;
-    unknown_count = 0;
-    for (std::size_t at = 0; at + unit_size <= size; at += unit_size) {
-        const std::uint16_t unit =
-            unit_size == 1 ? input_block[at] : combine_utf16_unit(mode, input_block[at], input_block[at + 1]);
-        // The converter's own per-unit records say whether the unit has a key.
-        if (!UNIT_RECORDS[0][unit_records_index(unit)].known)
-            unknown_units[unknown_count++] = static_cast<std::uint32_t>(at / unit_size);
-    }
-    std::span<const unsigned char> block(input_block, size);
-    while (!block.empty())
-        block = block.subspan(convert_input(conversion, block, macro, reports));
-}
-
-EMSCRIPTEN_KEEPALIVE void web_convert_emptied()
-{
-    macro.size = 0;
-    reports.size = 0;
-}
-
-// Ends the conversion: drops an odd final byte, closes the case.
+// Ends the conversion: converts what is held, closes the case, hands on the rest.
 EMSCRIPTEN_KEEPALIVE void web_convert_finish()
 {
-    finish_conversion(conversion, macro);
+    if (converting)
+        (void)finish_text(conversion);
+    converting = false;
 }
 
-// Starts a playback on the first `size` bytes of a macro in the input block
-// (16, or the whole macro if shorter). Returns 0 when the header is bad.
-EMSCRIPTEN_KEEPALIVE int web_play_start(std::size_t size)
+// The units converted so far, after any byte-order mark; whether they are
+// UTF-16 units.
+EMSCRIPTEN_KEEPALIVE double web_convert_unit_count()
 {
-    player = Player{};
-    return play_header(player, std::span(input_block, size)) ? 1 : 0;
+    return static_cast<double>(conversion.state.unit_count);
+}
+EMSCRIPTEN_KEEPALIVE int web_convert_wide()
+{
+    return conversion.state.decoder.mode != InputMode::Byte ? 1 : 0;
 }
 
-// Plays the `size` bytes of whole records in the input block; the text they
-// type goes to the report block. Returns its length.
-EMSCRIPTEN_KEEPALIVE std::size_t web_play(std::size_t size)
+// Starts a playback: the text the macro types goes to takeText.
+EMSCRIPTEN_KEEPALIVE void web_play_start()
 {
-    const unsigned char* end = play_records(player, std::span(input_block, size), report_block);
-    return static_cast<std::size_t>(end - report_block);
+    reading = start_macro_to_text(PlaybackOutput::Text, {text_block, TEXT_CAPACITY, 0}, {nullptr, take_text});
+    reading_started = true;
 }
 
-EMSCRIPTEN_KEEPALIVE void web_play_finish(std::size_t trailing_bytes)
+// Reads the first `size` bytes of the input block (no more than it holds),
+// of any length: a record split between two calls is kept. Returns 1 once a
+// problem has stopped the playback, 0 while it goes on.
+EMSCRIPTEN_KEEPALIVE int web_play(std::size_t size)
 {
-    finish_playback(player, trailing_bytes);
+    if (!reading_started)
+        return 1;
+    (void)read_macro_block(reading, std::span(input_block, within_input(size)));
+    return macro_reading_stopped(reading) ? 1 : 0;
+}
+
+// Ends the playback: a short header, a partial record, a key left down...
+EMSCRIPTEN_KEEPALIVE void web_play_finish()
+{
+    if (reading_started && !macro_reading_stopped(reading))
+        (void)finish_macro_to_text(reading);
+    reading_started = false;
 }
 EMSCRIPTEN_KEEPALIVE int web_play_has_problem()
 {
-    return player.has_problem ? 1 : 0;
+    return reading.player.has_problem ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE double web_play_problem_offset()
 {
-    return static_cast<double>(player.problem.offset);
+    return static_cast<double>(reading.player.problem.offset);
 }
 
 // The problem in words, as macro2text words it; returns its length.
@@ -155,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE char* web_play_problem_text()
 }
 EMSCRIPTEN_KEEPALIVE std::size_t web_play_format_problem()
 {
-    return format_problem(player.problem, problem_text);
+    return format_problem(reading.player.problem, problem_text);
 }
 
 }  // extern "C"

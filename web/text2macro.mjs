@@ -11,57 +11,58 @@ import createCore from './keymacro.js';
 const core = await createCore();
 const CAPACITY = core._web_input_capacity();
 
-function heap() {
-  return core.HEAPU8;  // read each time: the memory may have grown
-}
+// What the core hands on goes to whoever is converting or playing now.
+let take = { macro() {}, reports() {}, text() {} };
+core.takeMacro = (bytes) => take.macro(bytes);
+core.takeReports = (bytes, places) => take.reports(bytes, places);
+core.takeText = (bytes) => take.text(bytes);
 
-function copyIn(bytes) {
-  heap().set(bytes, core._web_input());
-}
-
-function copyOut(pointer, size) {
-  return heap().slice(pointer, pointer + size);
+// Feeds `bytes` to the core a block at a time; `feedBlock` returns true to stop.
+function feed(bytes, feedBlock, onFed = () => {}) {
+  for (let done = 0; done < bytes.length;) {
+    const block = bytes.subarray(done, Math.min(bytes.length, done + CAPACITY));
+    core.HEAPU8.set(block, core._web_input());  // read each time: the memory may have grown
+    const stop = feedBlock(block.length);
+    done += block.length;
+    onFed(done);
+    if (stop) return true;
+  }
+  return false;
 }
 
 // Converts `bytes` block by block. For each block, `onBlock` receives the
-// macro bytes and report bytes it made, the indices (in units, from the start
-// of the text after any byte-order mark) of the units without a key, and the
-// input bytes done so far. Returns whether the units are 16 bits wide.
+// macro bytes and report bytes it made, the characters without a key (each
+// { index, line, column, code }: its index among the units after any
+// byte-order mark, where it stands, and its code), and the input bytes done
+// so far; once more at the end for the closing records. Returns whether the
+// units are 16 bits wide and how many there are.
 export function convertInBlocks(bytes, onBlock) {
-  const start = bytes.subarray(0, Math.min(bytes.length, 2));
-  copyIn(start);
-  const markSize = core._web_convert_start(start.length);
-  const wide = markSize === 2;
-  let unitsBefore = 0;
-  let done = markSize;
-  // In UTF-16 every block holds whole units, so none is split between blocks.
-  const blockSize = wide ? CAPACITY - (CAPACITY % 2) : CAPACITY;
-  const emit = (unknownFrom) => {
-    const unknown = unknownFrom === null ? [] : Array.from(
-      core.HEAPU32.subarray(core._web_unknown_units() >> 2, (core._web_unknown_units() >> 2) + core._web_unknown_count()),
-      (index) => index + unknownFrom);
-    onBlock({
-      macro: copyOut(core._web_macro(), core._web_macro_size()),
-      reports: copyOut(core._web_reports(), core._web_reports_size()),
-      unknown,
-      done,
-    });
-    core._web_convert_emptied();
+  let macro = [];
+  let reports = [];
+  let unknown = [];
+  take = {
+    macro: (part) => macro.push(part),
+    reports: (part, places) => {
+      reports.push(part);
+      for (let i = 0; i < places.length; i += 4)
+        unknown.push({ index: places[i], line: places[i + 1], column: places[i + 2], code: places[i + 3] });
+    },
   };
-  while (done < bytes.length) {
-    const block = bytes.subarray(done, Math.min(bytes.length, done + blockSize));
-    copyIn(block);
-    core._web_convert(block.length);
-    done += block.length;
-    emit(unitsBefore);
-    unitsBefore += wide ? block.length >> 1 : block.length;
-  }
+  const emit = (done) => {
+    onBlock({ macro: concat(macro), reports: concat(reports), unknown, done });
+    macro = [];
+    reports = [];
+    unknown = [];
+  };
+  core._web_convert_start();
+  feed(bytes, (size) => { core._web_convert(size); return false; }, emit);
   core._web_convert_finish();
-  emit(null);
-  return wide;
+  emit(bytes.length);
+  return { wide: core._web_convert_wide() === 1, unitCount: core._web_convert_unit_count() };
 }
 
 function concat(parts) {
+  if (parts.length === 1) return parts[0];
   const size = parts.reduce((sum, part) => sum + part.length, 0);
   const whole = new Uint8Array(size);
   let at = 0;
@@ -83,50 +84,19 @@ export function convert(bytes) {
 }
 
 // Plays a macro that arrives in pieces (`chunks`, any iterable of
-// Uint8Array), a block of whole records at a time; `onText` receives the text
-// each block types. Returns the first problem, or null.
+// Uint8Array of any sizes); `onText` receives the text as it is typed.
+// Returns the first problem, or null.
 export function playChunks(chunks, onText) {
-  const block = new Uint8Array(CAPACITY - (CAPACITY % 8));
-  let held = 0;
-  let started = false;
-  let stopped = false;
-  const playWholeRecords = () => {
-    const whole = held - (held % 8);
-    if (whole > 0) {
-      copyIn(block.subarray(0, whole));
-      onText(copyOut(core._web_reports(), core._web_play(whole)));
-      stopped = core._web_play_has_problem() !== 0;
-    }
-    block.copyWithin(0, whole, held);
-    held -= whole;
-  };
+  take = { text: onText };
+  core._web_play_start();
   for (const chunk of chunks) {
-    for (let at = 0; at < chunk.length && !stopped;) {
-      const take = Math.min(chunk.length - at, block.length - held);
-      block.set(chunk.subarray(at, at + take), held);
-      held += take;
-      at += take;
-      if (!started && held >= 16) {
-        started = true;
-        copyIn(block.subarray(0, 16));
-        stopped = core._web_play_start(16) === 0;
-        block.copyWithin(0, 16, held);
-        held -= 16;
-      }
-      if (started && held === block.length) playWholeRecords();
-    }
-    if (stopped) break;
+    if (feed(chunk, (size) => core._web_play(size) === 1)) break;
   }
-  if (!started) {
-    copyIn(block.subarray(0, held));
-    core._web_play_start(held);  // a file shorter than the header
-  } else if (!stopped) {
-    playWholeRecords();
-    if (!stopped) core._web_play_finish(held);
-  }
+  core._web_play_finish();
   if (!core._web_play_has_problem()) return null;
   const size = core._web_play_format_problem();
-  const message = String.fromCharCode(...copyOut(core._web_play_problem_text(), size));
+  const pointer = core._web_play_problem_text();
+  const message = String.fromCharCode(...core.HEAPU8.subarray(pointer, pointer + size));
   return { offset: core._web_play_problem_offset(), message };
 }
 

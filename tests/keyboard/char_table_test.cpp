@@ -68,7 +68,7 @@ TEST(CharTable, EveryByteFollowsTheKeyboardAndTheTypingRules)
 {
     for (unsigned code = 0; code < 256; ++code) {
         SCOPED_TRACE("code " + std::to_string(code));
-        const CharKeyEntry* entry = find_char_key(static_cast<std::uint16_t>(code), CodeWidth::Narrow);
+        const CharKeyEntry* entry = find_char_key(static_cast<char32_t>(code));
         if (!has_row(code)) {
             EXPECT_EQ(entry, nullptr);
             continue;
@@ -97,27 +97,22 @@ TEST(CharTable, RowsAsWrittenOut)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE("unit " + std::to_string(row.unit));
-        const CharKeyEntry* entry = find_char_key(row.unit, CodeWidth::Narrow);
+        const CharKeyEntry* entry = find_char_key(row.unit);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(row_events(*entry), row.events);
     }
-    EXPECT_EQ(find_char_key('\r', CodeWidth::Narrow)->events, nullptr);
+    EXPECT_EQ(find_char_key('\r')->events, nullptr);
 }
 
-TEST(CharTable, WideModesMatchTheWholeUnit)
+TEST(CharTable, WideUnitsMatchTheWholeUnit)
 {
-    {
-        const CodeWidth mode = CodeWidth::Wide;
-        for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
-            const CharKeyEntry* wide = find_char_key(static_cast<std::uint16_t>(unit), mode);
-            if (unit < 256) {
-                ASSERT_EQ(wide, find_char_key(static_cast<std::uint16_t>(unit), CodeWidth::Narrow)) << unit;
-            } else {
-                // 0x0141 has the low byte of A, 0xFEFF is a mark out of place.
-                ASSERT_EQ(wide, nullptr) << unit;
-            }
-        }
+    // Every 16-bit unit, and code points beyond, whose low bits are a code with a row.
+    for (char32_t unit = 0x100; unit <= 0x10FFFF; unit += unit < 0x10000 ? 1 : 0xFF) {
+        // 0x0141 has the low byte of A, 0xFEFF is a mark out of place, 0x1F641 ends in A.
+        ASSERT_EQ(find_char_key(unit), nullptr) << static_cast<std::uint32_t>(unit);
     }
+    for (char32_t unit : {U'A', U'a', U'\n'})
+        EXPECT_EQ(find_char_key(unit)->wide_code, unit);
 }
 
 }  // namespace

@@ -24,47 +24,67 @@ GuardedBuffer make_guarded(std::size_t capacity)
     return guarded;
 }
 
-void move_out(GuardedBuffer& guarded, Bytes& destination)
+void expect_guard_intact(const GuardedBuffer& guarded)
 {
     const auto capacity = static_cast<std::ptrdiff_t>(guarded.buffer.capacity);
     EXPECT_TRUE(std::all_of(guarded.storage.begin() + capacity, guarded.storage.end(), [](unsigned char byte) {
         return byte == GUARD_BYTE;
     })) << "the converter wrote past the end of a buffer";
-    destination.insert(destination.end(), guarded.storage.begin(),
-                       guarded.storage.begin() + static_cast<std::ptrdiff_t>(guarded.buffer.size));
-    guarded.buffer.size = 0;
+}
+
+struct Collected {
+    GuardedBuffer* macro_buffer;
+    GuardedBuffer* message_buffer;
+    Bytes macro;
+    Bytes messages;
+    std::vector<UnknownPlace> places;
+};
+
+bool take_macro(void* context, std::span<const unsigned char> records)
+{
+    Collected& collected = *static_cast<Collected*>(context);
+    expect_guard_intact(*collected.macro_buffer);
+    collected.macro.insert(collected.macro.end(), records.begin(), records.end());
+    return true;
+}
+
+bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places)
+{
+    Collected& collected = *static_cast<Collected*>(context);
+    expect_guard_intact(*collected.message_buffer);
+    collected.messages.insert(collected.messages.end(), lines.begin(), lines.end());
+    collected.places.insert(collected.places.end(), places.begin(), places.end());
+    return true;
 }
 
 }  // namespace
 
 ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t block_size, std::size_t macro_capacity,
-                             std::size_t message_capacity)
+                             std::size_t message_capacity, std::size_t place_capacity)
 {
-    ConversionState state;
-    state.mode = mode;
     GuardedBuffer macro = make_guarded(macro_capacity);
     GuardedBuffer messages = make_guarded(message_capacity);
-    Bytes macro_bytes;
-    Bytes message_bytes;
+    std::vector<UnknownPlace> place_storage(place_capacity);
+    Collected collected{&macro, &messages, {}, {}, {}};
+    TextToMacro conversion =
+        start_text_to_macro(macro.buffer, messages.buffer, {place_capacity > 0 ? place_storage.data() : nullptr,
+                                                            place_capacity, 0},
+                            {&collected, take_macro, take_reports});
 
-    for (std::size_t start = 0; start < input.size(); start += block_size) {
-        std::span<const unsigned char> block(input.data() + start, std::min(block_size, input.size() - start));
-        while (!block.empty()) {
-            const std::size_t consumed = convert_input(state, block, macro.buffer, messages.buffer);
-            block = block.subspan(consumed);
-            if (consumed == 0 && buffer_room(macro.buffer) >= MACRO_ROOM_PER_UNIT &&
-                buffer_room(messages.buffer) >= MESSAGE_ROOM_PER_UNIT) {
-                ADD_FAILURE() << "the converter stopped with room left";
-                return {};
-            }
-            move_out(macro, macro_bytes);
-            move_out(messages, message_bytes);
-        }
+    Bytes text = mark_of(mode);
+    text.insert(text.end(), input.begin(), input.end());
+    for (std::size_t start = 0; start < text.size(); start += block_size)
+        convert_text(conversion, std::span(text.data() + start, std::min(block_size, text.size() - start)));
+    finish_text(conversion);
+    EXPECT_EQ(conversion.state.decoder.mode, mode) << "the mark selects the mode";
+
+    const Bytes header = bytes_of(std::string("Ixo-KeyMacro\0\0\0\0", 16));
+    if (collected.macro.size() < header.size() || !std::equal(header.begin(), header.end(), collected.macro.begin())) {
+        ADD_FAILURE() << "the macro does not start with the file header";
+        return {};
     }
-    finish_conversion(state, macro.buffer);
-    move_out(macro, macro_bytes);
-    move_out(messages, message_bytes);
-    return {macro_bytes, std::string(message_bytes.begin(), message_bytes.end())};
+    collected.macro.erase(collected.macro.begin(), collected.macro.begin() + 16);
+    return {collected.macro, std::string(collected.messages.begin(), collected.messages.end()), collected.places};
 }
 
 std::vector<std::uint32_t> record_events(const Bytes& records)
@@ -87,6 +107,19 @@ std::vector<std::uint32_t> record_events(const Bytes& records)
 Bytes bytes_of(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
+}
+
+Bytes mark_of(InputMode mode)
+{
+    switch (mode) {
+    case InputMode::Byte:
+        return {};
+    case InputMode::Utf16Le:
+        return {0xFF, 0xFE};
+    case InputMode::Utf16Be:
+        return {0xFE, 0xFF};
+    }
+    return {};
 }
 
 Bytes encode_units(const std::vector<std::uint16_t>& units, InputMode mode)

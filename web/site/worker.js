@@ -6,7 +6,7 @@ const PREVIEW_UNITS = 20000;  // of the text, and of what the macro types
 const LISTED_UNKNOWN = 1000;  // characters without a key listed with their place
 const PROGRESS_EVERY = 8;     // blocks
 
-// The text's units as numbers: bytes, or 16-bit units after the mark.
+// The text's units as numbers, for the preview: bytes, or 16-bit units after the mark.
 function unitsOf(bytes, wide) {
   if (!wide) return { count: bytes.length, at: (i) => bytes[i] };
   const little = bytes[0] === 0xFF;
@@ -49,41 +49,23 @@ function convertText({ id, bytes: buffer, name }) {
   const unknown = [];
   let unknownCount = 0;
   let blocks = 0;
-  const wide = convertInBlocks(bytes, (block) => {
+  // The converter says where each character without a key stands.
+  const { wide, unitCount } = convertInBlocks(bytes, (block) => {
     macro.push(block.macro);
     macroSize += block.macro.length;
     reportSize += block.reports.length;
     unknownCount += block.unknown.length;
-    for (const index of block.unknown) if (unknown.length < LISTED_UNKNOWN) unknown.push(index);
+    for (const place of block.unknown) if (unknown.length < LISTED_UNKNOWN) unknown.push(place);
     if (++blocks % PROGRESS_EVERY === 0) postMessage({ kind: 'progress', id, done: (0.5 * block.done) / bytes.length });
   });
-
-  // Where each listed character is: lines end at line feeds.
-  const units = unitsOf(bytes, wide);
-  const located = [];
-  let line = 1;
-  let column = 1;
-  for (let i = 0, next = 0; i < units.count && next < unknown.length; ++i) {
-    const unit = units.at(i);
-    if (i === unknown[next]) {
-      located.push({ index: i, line, column, code: unit });
-      ++next;
-    }
-    if (unit === 0x0a) {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
 
   const played = playBack(id, macro, macroSize, 0.5);
   postMessage({
     kind: 'converted', id, name, wide,
     macro: new Blob(macro, { type: 'application/octet-stream' }),
     macroSize, events: (macroSize - 16) / 8, reportSize,
-    unknownCount, unknown: located,
-    preview: previewOf(units), unitCount: units.count,
+    unknownCount, unknown,
+    preview: previewOf(unitsOf(bytes, wide)), unitCount,
     ...played,
   });
 }

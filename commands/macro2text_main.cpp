@@ -1,6 +1,6 @@
 // macro2text: checks a key macro and writes the text it types.
-#include "playback/command_line.h"
-#include "playback/driver.h"
+#include "commands/macro2text_command_line.h"
+#include "commands/macro2text_run.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,9 @@
 // text2macro's command line, parsed with getopt_long.
-#include "conversion/command_line.h"
+#include "commands/text2macro_command_line.h"
 
 #include <getopt.h>
+
+#include "version.h"
 
 const char TEXT2MACRO_HELP[] = "Usage: text2macro < TEXT > MACRO\n"
                                "Type a text as a key macro: read the text on standard input, write the\n"

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "playback/macro_stream.h"
+
 enum class Macro2TextAction : int {
     Play = 0,
     ShowHelp = 1,
@@ -10,17 +12,11 @@ enum class Macro2TextAction : int {
     UsageError = 3,
 };
 
-enum class Macro2TextOutput : int {
-    Text = 0,    // the text the macro types
-    Events = 1,  // a line per record
-    Check = 2,   // nothing but the problem
-};
-
 inline constexpr std::size_t MAX_USAGE_ERROR_SIZE = 256;
 
 struct Macro2TextCommand {
     Macro2TextAction action = Macro2TextAction::Play;
-    Macro2TextOutput output = Macro2TextOutput::Text;
+    PlaybackOutput output = PlaybackOutput::Text;
     const char* file = nullptr;                   // null for standard input (no FILE, or "-")
     char usage_error[MAX_USAGE_ERROR_SIZE] = {};  // the line, when the action is UsageError
 };

@@ -1,13 +1,8 @@
 // The run of text2macro: standard input to a key macro on standard output.
 #pragma once
 
-#include "conversion/command_line.h"
-
-// Exit statuses of a run.
-enum ExitStatus : int {
-    EXIT_STATUS_SUCCESS = 0,  // unknown characters were reported and skipped, if any
-    EXIT_STATUS_FAILURE = 1,  // the macro, or a report line, could not be written, or the input not read
-};
+#include "commands/exit_status.h"
+#include "commands/text2macro_command_line.h"
 
 // Does what the command line asks: prints the help or the version, or
 // converts all of standard input, and returns the exit status. Reports each

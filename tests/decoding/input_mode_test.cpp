@@ -1,5 +1,5 @@
 // Byte-order detection on the first bytes of the input.
-#include "conversion/input_mode.h"
+#include "decoding/input_mode.h"
 
 #include <string>
 #include <vector>
@@ -35,9 +35,9 @@ TEST(InputMode, DetectedFromTheFirstTwoBytes)
 
 TEST(InputMode, UnitsCombineInTheMarksByteOrder)
 {
-    EXPECT_EQ(combine_utf16_unit(InputMode::Utf16Le, 0x41, 0x01), 0x0141);
-    EXPECT_EQ(combine_utf16_unit(InputMode::Utf16Be, 0x41, 0x01), 0x4101);
-    EXPECT_EQ(combine_utf16_unit(InputMode::Utf16Le, 0xFF, 0xFE), 0xFEFF);
+    EXPECT_EQ(combine_utf16_unit(InputMode::Utf16Le, 0x41, 0x01), U'\u0141');
+    EXPECT_EQ(combine_utf16_unit(InputMode::Utf16Be, 0x41, 0x01), U'\u4101');
+    EXPECT_EQ(combine_utf16_unit(InputMode::Utf16Le, 0xFF, 0xFE), U'\uFEFF');
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // text2macro: types standard input as a key macro on standard output.
-#include "conversion/command_line.h"
-#include "conversion/driver.h"
+#include "commands/text2macro_command_line.h"
+#include "commands/text2macro_run.h"
 
 int main(int argc, char** argv)
 {

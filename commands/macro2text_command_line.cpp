@@ -1,9 +1,11 @@
 // macro2text's command line, parsed with getopt_long.
-#include "playback/command_line.h"
+#include "commands/macro2text_command_line.h"
 
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
+
+#include "version.h"
 
 const char MACRO2TEXT_HELP[] = "Usage: macro2text [OPTION] [FILE]\n"
                                "Check a key macro and write the text it types. The macro is read from\n"
@@ -44,6 +46,7 @@ Macro2TextCommand usage_error(Macro2TextCommand command, const char* what, const
 
 Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
 {
+    static const char SHORT_OPTIONS[] = "echV";
     static const option LONG_OPTIONS[] = {
         {"events", no_argument, nullptr, 'e'},
         {"check", no_argument, nullptr, 'c'},
@@ -56,7 +59,7 @@ Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
     bool check = false;
     opterr = 0;  // the one line about a bad option is written here
     for (;;) {
-        const int option = getopt_long(argc, argv, "echV", LONG_OPTIONS, nullptr);
+        const int option = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
         if (option == -1)
             break;
         switch (option) {
@@ -73,18 +76,19 @@ Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
             command.action = Macro2TextAction::ShowVersion;
             return command;
         default: {
-            // A long option is named by its whole argument, a short one by its letter.
-            const char* argument = argv[optind - 1];
+            // An unknown letter is in `optopt`, and getopt_long may still be
+            // inside its group, so the argument it came from is not known;
+            // a long option (optopt 0, or the letter of a known one given an
+            // argument) is named by its whole argument, the one just taken.
+            const bool unknown_letter = optopt != 0 && std::strchr(SHORT_OPTIONS, optopt) == nullptr;
             char short_option[3] = {'-', static_cast<char>(optopt), 0};
-            if (std::strncmp(argument, "--", 2) != 0 && optopt != 0)
-                argument = short_option;
-            return usage_error(command, "unknown option '%s'", argument);
+            return usage_error(command, "unknown option '%s'", unknown_letter ? short_option : argv[optind - 1]);
         }
         }
     }
     if (events && check)
         return usage_error(command, "%s cannot be used together", "--events and --check");
-    command.output = events ? Macro2TextOutput::Events : check ? Macro2TextOutput::Check : Macro2TextOutput::Text;
+    command.output = events ? PlaybackOutput::Events : check ? PlaybackOutput::Check : PlaybackOutput::Text;
     if (optind < argc) {
         if (std::strcmp(argv[optind], "-") != 0)
             command.file = argv[optind];

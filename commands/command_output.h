@@ -1,0 +1,22 @@
+// What both commands share at their edge: the size of the blocks they read,
+// and the one form of their messages.
+#pragma once
+
+#include <cstddef>
+
+#include "system/std_streams.h"
+
+// Bytes read at a time: large enough that each system call moves a lot,
+// small enough that the buffers stay in cache.
+inline constexpr std::size_t INPUT_CAPACITY = 64 * 1024;
+
+// Writes "program: subject: what: reason" and a line feed to standard error;
+// without `subject` when it is null. Nothing is left to tell if standard
+// error itself fails.
+void say_failure(const char* program, const char* subject, const char* what, int error);
+
+// Writes a line that is whole already to standard error.
+void say(const char* line);
+
+// Writes a fixed text to `stream`; false when it could not be written.
+bool write_text(OutputStream stream, const char* text);
