@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conversion/unknown_code.h"
 #include "support/conversion_run.h"
 #include "support/keyboard_model.h"
 
@@ -109,6 +110,60 @@ TEST(Converter, OutputDoesNotDependOnBlocksOrBufferSizes)
             EXPECT_EQ(pieces.macro, whole.macro);
             EXPECT_EQ(pieces.messages, whole.messages);
         }
+    }
+}
+
+TEST(Converter, SaysWhereEachUnitWithoutAKeyStands)
+{
+    // Lines end at each line feed; a carriage return is a unit of its line.
+    const std::vector<std::uint16_t> units = {'a', '_', '\r', '\n', '\n', '~', 'b', 0x00E9, '\n', 0xD83D, 0xDE00};
+    const std::vector<UnknownPlace> expected = {
+        {1, 1, 2, U'_'}, {5, 3, 1, U'~'}, {7, 3, 3, 0x00E9}, {9, 4, 1, 0xD83D}, {10, 4, 2, 0xDE00}};
+    for (InputMode mode : {InputMode::Byte, InputMode::Utf16Le, InputMode::Utf16Be}) {
+        std::vector<std::uint16_t> mode_units = units;
+        if (mode == InputMode::Byte)
+            mode_units.resize(9);  // the wide units have no byte of their own
+        const std::size_t place_count = mode == InputMode::Byte ? 3 : expected.size();
+        for (std::size_t block_size : {1u, 5u, 4096u}) {
+            for (std::size_t place_capacity : {1u, 2u, 64u}) {
+                SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", blocks of " +
+                             std::to_string(block_size) + ", room for " + std::to_string(place_capacity) + " places");
+                const ConversionOutput output =
+                    convert_all(mode, encode_units(mode_units, mode), block_size, 1 << 20, 1 << 20, place_capacity);
+                ASSERT_EQ(output.places.size(), place_count);
+                for (std::size_t i = 0; i < place_count; ++i) {
+                    EXPECT_EQ(output.places[i].unit, expected[i].unit) << i;
+                    EXPECT_EQ(output.places[i].line, expected[i].line) << i;
+                    EXPECT_EQ(output.places[i].column, expected[i].column) << i;
+                    EXPECT_EQ(output.places[i].code, expected[i].code) << i;
+                }
+                // Keeping the places changes neither output.
+                const ConversionOutput without = convert_all(mode, encode_units(mode_units, mode), block_size);
+                EXPECT_EQ(output.macro, without.macro);
+                EXPECT_EQ(output.messages, without.messages);
+            }
+        }
+    }
+}
+
+TEST(Converter, ReportsUnitsAboveFFFFWithAllTheirDigits)
+{
+    // The report line itself, for any character unit the decoding may give.
+    const struct {
+        char32_t unit;
+        std::string line;
+    } cases[] = {
+        {0x00E9, "Unknown code: \xE9 <-> 00E9h\n"},
+        {0xFFFF, "Unknown code: \xFF <-> FFFFh\n"},
+        {0x1F600, "Unknown code: \0 <-> 1F600h\n"s},
+        {0x10FFFF, "Unknown code: \xFF <-> 10FFFFh\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        unsigned char line[MAX_UNKNOWN_CODE_LINE_SIZE + 8] = {};
+        const unsigned char* end = write_unknown_code_line(line, row.unit, InputMode::Utf16Le);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(line), reinterpret_cast<const char*>(end)), row.line);
+        EXPECT_LE(static_cast<std::size_t>(end - line), MAX_UNKNOWN_CODE_LINE_SIZE);
     }
 }
 

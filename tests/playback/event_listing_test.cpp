@@ -131,4 +131,19 @@ TEST(EventListing, MarksTheFirstProblemAndListsOn)
               "          32  FF000040  press    -   -  -\n");
 }
 
+TEST(EventListing, ErrorLineHoldsOffsetsOfFifteenDigitsAndMore)
+{
+    // A release with no key down is the first problem, at the first record.
+    unsigned char record[MACRO_RECORD_SIZE];
+    write_event(record, KEY_SPACE);
+    const Bytes records(record, record + MACRO_RECORD_SIZE);
+    for (std::uint64_t offset : {std::uint64_t{100'000'000'000'000}, std::uint64_t{1'000'000'000'000'000},
+                                 std::uint64_t{18'446'744'073'709'551'608u}}) {
+        SCOPED_TRACE(offset);
+        const std::string digits = std::to_string(offset);
+        EXPECT_EQ(list(records, offset), digits + "  00000040  release  0   6  SPACE\n" + digits +
+                                             "  error: SPACE (group 0, line 6) is released but no key is down\n");
+    }
+}
+
 }  // namespace

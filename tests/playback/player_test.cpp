@@ -191,4 +191,24 @@ TEST(Player, ProblemsNameTheirKind)
     }
 }
 
+TEST(Player, PlaysOnlyTheWholeRecordsOfItsSpan)
+{
+    // A stroke of A and four bytes of a third record, in memory of exactly
+    // that size, so that a read past the span is out of bounds.
+    const Bytes macro = whole_macro(InputMode::Byte, bytes_of("A"));
+    for (std::size_t size : {std::size_t{20}, std::size_t{7}, std::size_t{0}}) {
+        SCOPED_TRACE(size);
+        Bytes records(macro.begin() + MACRO_HEADER_SIZE, macro.begin() + MACRO_HEADER_SIZE + 16);
+        records.resize(size);
+        records.shrink_to_fit();
+        Player player;
+        player.offset = MACRO_HEADER_SIZE;
+        unsigned char text[4] = {};
+        const unsigned char* end = play_records(player, records, text);
+        EXPECT_FALSE(player.has_problem);
+        EXPECT_EQ(player.offset, MACRO_HEADER_SIZE + size / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE);
+        EXPECT_EQ(end, text + (size >= 16 ? 1 : 0));
+    }
+}
+
 }  // namespace

@@ -1,0 +1,75 @@
+// The mode decided on the first bytes however they arrive, and the bytes held.
+#include "decoding/text_decoder.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Taken {
+    bool mode_known;
+    InputMode mode;
+    Bytes held;
+    std::size_t taken;
+};
+
+Taken take(const Bytes& input, std::size_t block_size, bool at_end)
+{
+    TextDecoder decoder;
+    std::size_t taken = 0;
+    for (std::size_t at = 0; at < input.size(); at += block_size)
+        taken += take_mode_bytes(decoder, std::span(input.data() + at, std::min(block_size, input.size() - at)));
+    if (at_end)
+        end_mode_bytes(decoder);
+    return {decoder.mode_known, decoder.mode, Bytes(decoder.held, decoder.held + decoder.held_size), taken};
+}
+
+TEST(TextDecoder, DecidesAsSoonAsNoMarkCanBegin)
+{
+    const struct {
+        const char* name;
+        Bytes input;
+        bool at_end;
+        bool mode_known;
+        InputMode mode;
+        Bytes held;
+        std::size_t taken;
+    } cases[] = {
+        {"nothing yet", {}, false, false, InputMode::Byte, {}, 0},
+        {"half a mark waits", {0xFF}, false, false, InputMode::Byte, {0xFF}, 1},
+        {"half a mark at the end is a byte", {0xFF}, true, true, InputMode::Byte, {0xFF}, 1},
+        {"an empty input is byte mode", {}, true, true, InputMode::Byte, {}, 0},
+        {"a letter decides at once", {'A', 'B'}, false, true, InputMode::Byte, {'A'}, 1},
+        {"FF FE: the mark is dropped", {0xFF, 0xFE, 'A', 0}, false, true, InputMode::Utf16Le, {}, 2},
+        {"FE FF", {0xFE, 0xFF, 0, 'A'}, false, true, InputMode::Utf16Be, {}, 2},
+        {"FF FF stays as two bytes", {0xFF, 0xFF, 'A'}, false, true, InputMode::Byte, {0xFF, 0xFF}, 2},
+        {"FE FE", {0xFE, 0xFE}, false, true, InputMode::Byte, {0xFE, 0xFE}, 2},
+    };
+    for (const auto& row : cases) {
+        for (std::size_t block_size : {1u, 2u, 64u}) {
+            SCOPED_TRACE(std::string(row.name) + ", blocks of " + std::to_string(block_size));
+            const Taken taken = take(row.input, block_size, row.at_end);
+            EXPECT_EQ(taken.mode_known, row.mode_known);
+            EXPECT_EQ(taken.mode, row.mode);
+            EXPECT_EQ(taken.held, row.held);
+            EXPECT_EQ(taken.taken, row.taken);
+        }
+    }
+}
+
+TEST(TextDecoder, LooksNoFurtherThanTheLongestMark)
+{
+    EXPECT_EQ(LONGEST_MARK_SIZE, 2u);
+    for (const ByteOrderMark& mark : BYTE_ORDER_MARKS) {
+        const Bytes bytes(mark.bytes, mark.bytes + mark.size);
+        for (std::size_t size = 0; size < mark.size; ++size)
+            EXPECT_TRUE(may_become_mark(std::span(bytes.data(), size))) << size;
+        EXPECT_FALSE(may_become_mark(bytes));
+    }
+}
+
+}  // namespace
