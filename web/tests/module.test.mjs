@@ -80,3 +80,44 @@ test('play() types and reports what macro2text types and reports', () => {
     assert.equal(expected.status, actual.problem === null ? 0 : 1, `${name}: status`);
   }
 });
+
+// The glue itself, called as a careless caller might: it checks every size.
+test('the glue keeps sizes within its block and needs no order of calls', async () => {
+  const { default: createCore } = await import(join(process.env.SITE, 'keymacro.js'));
+  const core = await createCore();
+  const capacity = core._web_input_capacity();
+  const parts = { macro: [], reports: [], text: [] };
+  core.takeMacro = (bytes) => parts.macro.push(bytes);
+  core.takeReports = (bytes) => parts.reports.push(bytes);
+  core.takeText = (bytes) => parts.text.push(bytes);
+  const joined = (pieces) => Uint8Array.from(pieces.flatMap((piece) => Array.from(piece)));
+
+  // Before a start, nothing is converted or played.
+  assert.equal(core._web_convert(10), 0);
+  assert.equal(core._web_play(10), 1);
+
+  // A size beyond the block is cut to the block: exactly its bytes are converted.
+  const text = new TextEncoder().encode('Hello_\n'.repeat(capacity / 7 + 1000));
+  core.HEAPU8.set(text.subarray(0, capacity), core._web_input());
+  core._web_convert_start();
+  assert.equal(core._web_convert(capacity * 4 + 3), capacity);
+  // Called again and again without anything in between: each call converts the block once more.
+  assert.equal(core._web_convert(7), 7);
+  core._web_convert_finish();
+  const expected = convert(Uint8Array.from([...text.subarray(0, capacity), ...text.subarray(0, 7)]));
+  assert.deepEqual(joined(parts.macro), expected.macro);
+  assert.deepEqual(joined(parts.reports), expected.reports);
+
+  // A macro played in pieces of sizes that are no multiple of 8 types what it types whole.
+  const macro = expected.macro;
+  core._web_play_start();
+  for (let at = 0, size = 5; at < macro.length; at += size, size = (size * 7) % 61 + 1) {
+    const piece = macro.subarray(at, Math.min(macro.length, at + size));
+    core.HEAPU8.set(piece, core._web_input());
+    assert.equal(core._web_play(piece.length), 0);
+  }
+  core._web_play_finish();
+  assert.equal(core._web_play_has_problem(), 0);
+  assert.equal(Buffer.from(joined(parts.text)).toString('latin1'), play(macro).text);
+  assert.equal(core._web_play(capacity * 2), 1, 'after the finish nothing more is played');
+});
