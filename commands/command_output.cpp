@@ -15,6 +15,13 @@ void say_failure(const char* program, const char* subject, const char* what, int
     (void)write_stream(STANDARD_ERROR, reinterpret_cast<const unsigned char*>(line), kept);
 }
 
+int write_main_output(OutputStream stream, std::span<const unsigned char> bytes)
+{
+    const int error = write_stream(stream, bytes.data(), bytes.size());
+    end_at_broken_pipe(error);
+    return error;
+}
+
 void say(const char* line)
 {
     (void)write_text(STANDARD_ERROR, line);

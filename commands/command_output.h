@@ -3,12 +3,18 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "system/std_streams.h"
 
 // Bytes read at a time: large enough that each system call moves a lot,
 // small enough that the buffers stay in cache.
 inline constexpr std::size_t INPUT_CAPACITY = 64 * 1024;
+
+// Writes all of `bytes` to the run's main output (the macro, the text or
+// the listing). Returns 0, or the system's error number; a reader that has
+// gone ends the process by SIGPIPE, as a filter ends in a pipeline.
+int write_main_output(OutputStream stream, std::span<const unsigned char> bytes);
 
 // Writes "program: subject: what: reason" and a line feed to standard error;
 // without `subject` when it is null. Nothing is left to tell if standard

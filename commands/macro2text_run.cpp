@@ -28,8 +28,7 @@ struct Run {
 bool take_output(void* context, std::span<const unsigned char> bytes)
 {
     Run& run = *static_cast<Run*>(context);
-    run.write_failure = write_stream(run.output, bytes.data(), bytes.size());
-    end_at_broken_pipe(run.write_failure);
+    run.write_failure = write_main_output(run.output, bytes);
     return run.write_failure == 0;
 }
 

@@ -27,8 +27,7 @@ struct Run {
 bool take_macro(void* context, std::span<const unsigned char> records)
 {
     Run& run = *static_cast<Run*>(context);
-    run.write_failure = write_stream(run.macro_stream, records.data(), records.size());
-    end_at_broken_pipe(run.write_failure);
+    run.write_failure = write_main_output(run.macro_stream, records);
     return run.write_failure == 0;
 }
 

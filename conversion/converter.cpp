@@ -172,12 +172,7 @@ bool hand_on_reports(TextToMacro& conversion)
 
 bool hand_on_macro(TextToMacro& conversion)
 {
-    OutputBuffer& macro = conversion.macro;
-    if (macro.size == 0)
-        return true;
-    const bool taken = conversion.sink.take_macro(conversion.sink.context, std::span(macro.data, macro.size));
-    macro.size = 0;
-    return taken;
+    return hand_on_buffer(conversion.macro, conversion.sink.take_macro, conversion.sink.context);
 }
 
 // Hands on each buffer that may not hold the next unit's share.

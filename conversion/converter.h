@@ -33,7 +33,7 @@ struct PlaceBuffer {
 // report line when places are kept, and is empty otherwise.
 struct ConversionSink {
     void* context;
-    bool (*take_macro)(void* context, std::span<const unsigned char> records);
+    TakeBytes take_macro;
     bool (*take_reports)(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places);
 };
 

@@ -9,12 +9,7 @@ namespace {
 
 bool hand_on(MacroToText& reading)
 {
-    OutputBuffer& out = reading.out;
-    if (out.size == 0)
-        return true;
-    const bool taken = reading.sink.take_output(reading.sink.context, std::span(out.data, out.size));
-    out.size = 0;
-    return taken;
+    return hand_on_buffer(reading.out, reading.sink.take_output, reading.sink.context);
 }
 
 unsigned char* out_end(MacroToText& reading)

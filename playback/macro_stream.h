@@ -23,7 +23,7 @@ enum class PlaybackOutput : std::uint8_t {
 // cannot be written).
 struct PlaybackSink {
     void* context;
-    bool (*take_output)(void* context, std::span<const unsigned char> bytes);
+    TakeBytes take_output;
 };
 
 // The least room the output buffer must have: a listed record and a problem.
