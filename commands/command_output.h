@@ -8,8 +8,10 @@
 #include "system/std_streams.h"
 
 // Bytes read at a time: large enough that each system call moves a lot,
-// small enough that the buffers stay in cache.
-inline constexpr std::size_t INPUT_CAPACITY = 64 * 1024;
+// small enough that the buffers stay in cache. A text becomes a macro about
+// 17 times its size, so text2macro reads less at a time than macro2text.
+inline constexpr std::size_t TEXT_INPUT_CAPACITY = 64 * 1024;
+inline constexpr std::size_t MACRO_INPUT_CAPACITY = 256 * 1024;
 
 // Writes all of `bytes` to the run's main output (the macro, the text or
 // the listing). Returns 0, or the system's error number; a reader that has

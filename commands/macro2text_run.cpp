@@ -15,7 +15,7 @@ namespace {
 // The listing of a block is up to 10 times its size.
 constexpr std::size_t OUTPUT_CAPACITY = 512 * 1024;
 
-unsigned char input_block[INPUT_CAPACITY];
+unsigned char input_block[MACRO_INPUT_CAPACITY];
 unsigned char output_block[OUTPUT_CAPACITY];
 
 struct Run {
@@ -47,7 +47,7 @@ void say_problem(const Run& run, const MacroProblem& problem)
 bool read_input_through(Run& run, MacroToText& reading)
 {
     while (!macro_reading_stopped(reading)) {
-        const ReadResult read = read_input(input_block, INPUT_CAPACITY);
+        const ReadResult read = read_input(input_block, MACRO_INPUT_CAPACITY);
         if (read.count == 0) {
             run.read_failure = read.error;
             return run.read_failure != 0 || finish_macro_to_text(reading);

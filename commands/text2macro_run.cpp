@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t MACRO_CAPACITY = 256 * 1024;
 constexpr std::size_t REPORT_CAPACITY = 64 * 1024;
 
-unsigned char input_block[INPUT_CAPACITY];
+unsigned char input_block[TEXT_INPUT_CAPACITY];
 unsigned char macro_block[MACRO_CAPACITY];
 unsigned char report_block[REPORT_CAPACITY];
 
@@ -48,7 +48,7 @@ constexpr char IGNORED_ARGUMENTS_NOTE[] =
 bool convert_input(Run& run, TextToMacro& conversion)
 {
     for (;;) {
-        const ReadResult read = read_input(input_block, INPUT_CAPACITY);
+        const ReadResult read = read_input(input_block, TEXT_INPUT_CAPACITY);
         if (read.count == 0) {
             run.read_failure = read.error;
             return finish_text(conversion);
@@ -57,7 +57,7 @@ bool convert_input(Run& run, TextToMacro& conversion)
             return false;
         // A short read means the input may now have to wait: let everything
         // converted so far go out first.
-        if (read.count < INPUT_CAPACITY && !hand_on_converted(conversion))
+        if (read.count < TEXT_INPUT_CAPACITY && !hand_on_converted(conversion))
             return false;
     }
 }

@@ -53,6 +53,18 @@ template <InputMode MODE, bool LOCATE> inline void convert_unit(UnitWriter& writ
     }
 }
 
+// Converts `count` units, the i-th given by `unit_at(i)`. The cursors are a
+// copy that only this loop sees: the records are stored through an unsigned
+// char pointer, which may alias anything whose address has escaped, and would
+// otherwise send the cursors back to memory at every unit.
+template <InputMode MODE, bool LOCATE, typename UnitAt>
+UnitWriter convert_run(UnitWriter writer, std::size_t count, UnitAt unit_at)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        convert_unit<MODE, LOCATE>(writer, unit_at(i));
+    return writer;
+}
+
 struct Converted {
     std::size_t bytes;  // taken from the input
     std::size_t units;  // converted, held bytes included
@@ -71,8 +83,9 @@ Converted convert_bytes(TextDecoder& decoder, std::span<const unsigned char> inp
     if (decoder.held_size > 0)
         return {0, held_done};
     const std::size_t count = std::min(input.size(), unit_budget - held_done);
-    for (std::size_t i = 0; i < count; ++i)
-        convert_unit<InputMode::Byte, LOCATE>(writer, input[i]);
+    writer = convert_run<InputMode::Byte, LOCATE>(writer, count, [bytes = input.data()](std::size_t i) {
+        return static_cast<char32_t>(bytes[i]);
+    });
     return {count, held_done + count};
 }
 
@@ -90,9 +103,9 @@ Converted convert_utf16(TextDecoder& decoder, std::span<const unsigned char> inp
         return done;
     const std::size_t pairs_available = (input.size() - done.bytes) / 2;
     const std::size_t pairs = std::min(pairs_available, unit_budget - done.units);
-    const unsigned char* bytes = input.data() + done.bytes;
-    for (std::size_t i = 0; i < pairs; ++i)
-        convert_unit<MODE, LOCATE>(writer, combine_utf16_unit(MODE, bytes[2 * i], bytes[2 * i + 1]));
+    writer = convert_run<MODE, LOCATE>(writer, pairs, [bytes = input.data() + done.bytes](std::size_t i) {
+        return combine_utf16_unit(MODE, bytes[2 * i], bytes[2 * i + 1]);
+    });
     done.bytes += 2 * pairs;
     done.units += pairs;
     if (pairs == pairs_available && done.bytes + 1 == input.size()) {

@@ -54,9 +54,10 @@ struct TextToMacro {
     ConversionSink sink;
 };
 
-// The converter takes in a unit only while the macro buffer has this much
-// room, the report buffer the next much, and the place buffer one place;
-// buffers at least this large are enough for any input.
+// The converter takes in a unit only while the macro buffer has
+// MACRO_ROOM_PER_UNIT bytes of room, the report buffer MESSAGE_ROOM_PER_UNIT,
+// and the place buffer room for one place; buffers at least this large are
+// enough for any input.
 extern const std::size_t MACRO_ROOM_PER_UNIT;
 extern const std::size_t MESSAGE_ROOM_PER_UNIT;
 
