@@ -62,12 +62,12 @@ bool convert_input(Run& run, TextToMacro& conversion)
     }
 }
 
-ExitStatus convert(Run& run)
+ExitStatus convert(Run& run, const ConversionOptions& options)
 {
     set_binary_input();
     set_binary_output(run.macro_stream);
     TextToMacro conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
-                                                 {nullptr, 0, 0}, {&run, take_macro, take_reports});
+                                                 {nullptr, 0, 0}, {&run, take_macro, take_reports}, options);
     if (!convert_input(run, conversion)) {
         (void)hand_on_converted(conversion);  // the report lines converted before the failure
         say_failure("text2macro", nullptr, "cannot write the macro", run.write_failure);
@@ -98,7 +98,7 @@ ExitStatus run_text2macro(const Text2MacroCommand& command)
         catch_broken_pipes();
         if (command.has_ignored_arguments)
             run.report_lost = !write_text(STANDARD_ERROR, IGNORED_ARGUMENTS_NOTE);
-        status = convert(run);
+        status = convert(run, command.options);
         break;
     }
     return status;

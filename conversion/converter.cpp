@@ -9,23 +9,28 @@
 #include "conversion/case_steps.h"
 #include "conversion/unit_records.h"
 #include "conversion/unknown_code.h"
+#include "decoding/utf8.h"
 #include "macro/macro_writer.h"
 
 const std::size_t MACRO_ROOM_PER_UNIT = MAX_UNIT_MACRO_SIZE;
-const std::size_t MESSAGE_ROOM_PER_UNIT = MAX_UNKNOWN_CODE_LINE_SIZE;
+const std::size_t MESSAGE_ROOM_PER_UNIT = max_unknown_code_line_size(false, false);
+const std::size_t MAX_MESSAGE_ROOM_PER_UNIT = MAX_UNKNOWN_CODE_LINE_SIZE;
 
 namespace {
 
 static_assert(MAX_UNIT_MACRO_SIZE >= MACRO_HEADER_SIZE && MAX_UNIT_MACRO_SIZE >= CASE_TOGGLE_SIZE,
               "room for a unit is room for the header and for the closing toggle");
 static_assert(LONGEST_MARK_SIZE - 2 < 2, "after a UTF-16 mark at most one byte of a unit stays held");
+static_assert(MAX_HELD_SIZE >= 4, "a UTF-8 sequence split between blocks is completed where it is held");
 
 // Output cursors and the case, kept in registers across a block; with
-// LOCATE, where the next unit stands too.
+// LOCATE, where the next unit stands too, for the places (when `places` is
+// not null) and the report lines (when `numbered`).
 struct UnitWriter {
     unsigned char* macro;
     unsigned char* messages;
     bool lower_mode;
+    bool numbered;
     UnknownPlace* places;
     std::uint64_t unit;
     std::uint64_t line;
@@ -41,9 +46,13 @@ template <InputMode MODE, bool LOCATE> inline void convert_unit(UnitWriter& writ
     writer.macro += records.size;
     writer.lower_mode = (CASE_AFTER.bits[index] >> writer.lower_mode) & 1;
     if (!records.known) [[unlikely]] {
+        if constexpr (LOCATE) {
+            if (writer.numbered)
+                writer.messages = write_line_column(writer.messages, writer.line, writer.column);
+            if (writer.places != nullptr)
+                *writer.places++ = {writer.unit, writer.line, writer.column, unit};
+        }
         writer.messages = write_unknown_code_line(writer.messages, unit, MODE);
-        if constexpr (LOCATE)
-            *writer.places++ = {writer.unit, writer.line, writer.column, unit};
     }
     if constexpr (LOCATE) {
         ++writer.unit;
@@ -117,6 +126,57 @@ Converted convert_utf16(TextDecoder& decoder, std::span<const unsigned char> inp
 }
 
 template <bool LOCATE>
+Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
+                       UnitWriter& writer)
+{
+    Converted done{0, 0};
+    // What is held first, completed from the input a byte at a time.
+    while (decoder.held_size > 0 && done.units < unit_budget) {
+        const Utf8Step step = decode_utf8(decoder.held, decoder.held_size, decoder.input_ended);
+        if (step.size == 0) {
+            if (done.bytes == input.size())
+                return done;
+            decoder.held[decoder.held_size++] = input[done.bytes++];
+            continue;
+        }
+        convert_unit<InputMode::Utf8, LOCATE>(writer, step.unit);
+        ++done.units;
+        decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - step.size);
+        std::memmove(decoder.held, decoder.held + step.size, decoder.held_size);
+    }
+    if (decoder.held_size > 0)
+        return done;
+    // The cursors in a local, as in convert_run; ASCII takes the short way.
+    UnitWriter local = writer;
+    const unsigned char* const bytes = input.data();
+    const std::size_t end = input.size();
+    std::size_t at = done.bytes;
+    std::size_t units = done.units;
+    while (at < end && units < unit_budget) {
+        const unsigned char byte = bytes[at];
+        if (byte < 0x80) [[likely]] {
+            convert_unit<InputMode::Utf8, LOCATE>(local, byte);
+            ++at;
+            ++units;
+            continue;
+        }
+        const Utf8Step step = decode_utf8(bytes + at, end - at, false);
+        if (step.size == 0) {
+            // The start of a sequence that the next block completes.
+            decoder.held_size = static_cast<std::uint8_t>(end - at);
+            std::memcpy(decoder.held, bytes + at, end - at);
+            at = end;
+            break;
+        }
+        convert_unit<InputMode::Utf8, LOCATE>(local, step.unit);
+        at += step.size;
+        ++units;
+    }
+    writer = local;
+    return {at, units};
+}
+
+template <bool LOCATE>
 Converted convert_units(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                         UnitWriter& writer)
 {
@@ -127,6 +187,8 @@ Converted convert_units(TextDecoder& decoder, std::span<const unsigned char> inp
         return convert_utf16<InputMode::Utf16Le, LOCATE>(decoder, input, unit_budget, writer);
     case InputMode::Utf16Be:
         return convert_utf16<InputMode::Utf16Be, LOCATE>(decoder, input, unit_budget, writer);
+    case InputMode::Utf8:
+        return convert_utf8<LOCATE>(decoder, input, unit_budget, writer);
     }
     return {0, 0};
 }
@@ -147,22 +209,30 @@ std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char>
     OutputBuffer& reports = conversion.reports;
     PlaceBuffer& places = conversion.places;
     assert(macro.size <= macro.capacity && reports.size <= reports.capacity && "buffer overrun");
-    const bool locate = places.data != nullptr;
+    const bool keeps_places = places.data != nullptr;
+    const bool locate = keeps_places || conversion.line_numbers;
     std::size_t unit_budget =
-        std::min(buffer_room(macro) / MACRO_ROOM_PER_UNIT, buffer_room(reports) / MESSAGE_ROOM_PER_UNIT);
-    if (locate)
+        std::min(buffer_room(macro) / MACRO_ROOM_PER_UNIT, buffer_room(reports) / conversion.report_room);
+    if (keeps_places)
         unit_budget = std::min(unit_budget, places.capacity - places.size);
 
-    UnitWriter writer{macro.data + macro.size, reports.data + reports.size, state.case_mode.lower_mode,
-                      locate ? places.data + places.size : nullptr, state.unit_count, state.line, state.column};
+    UnitWriter writer{macro.data + macro.size,
+                      reports.data + reports.size,
+                      state.case_mode.lower_mode,
+                      conversion.line_numbers,
+                      keeps_places ? places.data + places.size : nullptr,
+                      state.unit_count,
+                      state.line,
+                      state.column};
     const Converted done = locate ? convert_units<true>(state.decoder, input, unit_budget, writer)
                                   : convert_units<false>(state.decoder, input, unit_budget, writer);
     macro.size = static_cast<std::size_t>(writer.macro - macro.data);
     reports.size = static_cast<std::size_t>(writer.messages - reports.data);
     state.case_mode.lower_mode = writer.lower_mode;
     state.unit_count += done.units;
-    if (locate) {
+    if (keeps_places)
         places.size = static_cast<std::size_t>(writer.places - places.data);
+    if (locate) {
         state.line = writer.line;
         state.column = writer.column;
     }
@@ -193,25 +263,40 @@ bool make_room(TextToMacro& conversion)
 {
     const bool places_full =
         conversion.places.data != nullptr && conversion.places.size == conversion.places.capacity;
-    if ((buffer_room(conversion.reports) < MESSAGE_ROOM_PER_UNIT || places_full) && !hand_on_reports(conversion))
+    if ((buffer_room(conversion.reports) < conversion.report_room || places_full) && !hand_on_reports(conversion))
         return false;
     return buffer_room(conversion.macro) >= MACRO_ROOM_PER_UNIT || hand_on_macro(conversion);
 }
 
-// Byte mode can hold bytes that were looked at for a mark and are units.
+// Whether what the decoder holds can be converted without more input: bytes
+// that were looked at for a mark and are units, or in UTF-8 a sequence that
+// is whole, or cut short for good at the end. Half a UTF-16 unit never is.
 bool holds_units(const TextDecoder& decoder)
 {
-    return decoder.mode_known && decoder.mode == InputMode::Byte && decoder.held_size > 0;
+    if (!decoder.mode_known || decoder.held_size == 0)
+        return false;
+    switch (decoder.mode) {
+    case InputMode::Byte:
+        return true;
+    case InputMode::Utf16Le:
+    case InputMode::Utf16Be:
+        return false;
+    case InputMode::Utf8:
+        return decoder.input_ended || decode_utf8(decoder.held, decoder.held_size, false).size != 0;
+    }
+    return false;
 }
 
 }  // namespace
 
-TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink)
+TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink,
+                                ConversionOptions options)
 {
-    assert(macro.capacity - macro.size >= MACRO_ROOM_PER_UNIT &&
-           reports.capacity - reports.size >= MESSAGE_ROOM_PER_UNIT &&
+    const std::size_t report_room = max_unknown_code_line_size(options.utf8, options.line_numbers);
+    assert(macro.capacity - macro.size >= MACRO_ROOM_PER_UNIT && reports.capacity - reports.size >= report_room &&
            (places.data == nullptr || places.capacity > places.size) && "room for one unit in each buffer");
-    TextToMacro conversion{{}, macro, reports, places, sink};
+    TextToMacro conversion{{}, macro, reports, places, sink, options.line_numbers, report_room};
+    conversion.state.decoder.utf8 = options.utf8;
     conversion.macro.size = static_cast<std::size_t>(write_header(macro.data + macro.size) - macro.data);
     return conversion;
 }
@@ -235,7 +320,7 @@ bool hand_on_converted(TextToMacro& conversion)
 
 bool finish_text(TextToMacro& conversion)
 {
-    end_mode_bytes(conversion.state.decoder);
+    end_input(conversion.state.decoder);
     if (!convert_text(conversion, {}))
         return false;
     // An odd final UTF-16 byte types nothing.

@@ -17,7 +17,7 @@ struct UnknownPlace {
     std::uint64_t unit;    // its index among the text's units, from 0, after any byte-order mark
     std::uint64_t line;    // from 1; a line ends with each line feed unit
     std::uint64_t column;  // from 1, in units
-    char32_t code;
+    char32_t code;         // the unit; in UTF-8, INVALID_BYTE_FLAG | the byte for a byte of no valid sequence
 };
 
 // The places of the reported units, kept in step with the report lines.
@@ -52,18 +52,29 @@ struct TextToMacro {
     OutputBuffer reports;
     PlaceBuffer places;
     ConversionSink sink;
+    bool line_numbers;       // each report line begins with "LINE:COLUMN: "
+    std::size_t report_room; // the most bytes of report one unit may need with these options
+};
+
+// The choices of a run; the defaults convert as the converter always has.
+struct ConversionOptions {
+    bool utf8 = false;          // the text is UTF-8 where it would be 8-bit (a UTF-16 mark still rules)
+    bool line_numbers = false;  // each report line begins with "LINE:COLUMN: ", as the places count
 };
 
 // The converter takes in a unit only while the macro buffer has
-// MACRO_ROOM_PER_UNIT bytes of room, the report buffer MESSAGE_ROOM_PER_UNIT,
-// and the place buffer room for one place; buffers at least this large are
-// enough for any input.
+// MACRO_ROOM_PER_UNIT bytes of room, the report buffer the room that a
+// report line needs with the run's options (MESSAGE_ROOM_PER_UNIT without
+// any, MAX_MESSAGE_ROOM_PER_UNIT with all), and the place buffer room for
+// one place; buffers at least this large are enough for any input.
 extern const std::size_t MACRO_ROOM_PER_UNIT;
 extern const std::size_t MESSAGE_ROOM_PER_UNIT;
+extern const std::size_t MAX_MESSAGE_ROOM_PER_UNIT;
 
 // Starts a conversion into the given buffers and writes the file header into
 // `macro`. Pass a PlaceBuffer with null data to keep no places.
-TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink);
+TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink,
+                                ConversionOptions options = {});
 
 // Converts all of `block`, each unit finished before the next, and hands a
 // buffer on whenever it may not hold the next unit's share. The first bytes

@@ -7,9 +7,20 @@
 #include <cstring>
 
 #include "decoding/input_mode.h"
+#include "decoding/utf8.h"
 
-// "Unknown code: " + 1 byte + " <-> " + up to 6 digits + "h\n".
-inline constexpr std::size_t MAX_UNKNOWN_CODE_LINE_SIZE = 14 + 1 + 5 + 6 + 2;
+// "LINE:COLUMN: " with both numbers of up to 20 digits.
+inline constexpr std::size_t MAX_LINE_COLUMN_SIZE = 20 + 1 + 20 + 2;
+
+// The longest report line: "Unknown code: ", the character (one byte, or up
+// to four bytes of UTF-8), " <-> ", up to 6 digits and "h\n", after
+// "LINE:COLUMN: " when the lines are numbered.
+constexpr std::size_t max_unknown_code_line_size(bool utf8, bool numbered)
+{
+    return (numbered ? MAX_LINE_COLUMN_SIZE : 0) + 14 + (utf8 ? 4 : 1) + 5 + 6 + 2;
+}
+
+inline constexpr std::size_t MAX_UNKNOWN_CODE_LINE_SIZE = max_unknown_code_line_size(true, true);
 
 namespace unknown_code_detail {
 
@@ -26,31 +37,95 @@ inline constexpr auto HEX_PAIRS = [] {
     return pairs;
 }();
 
+// The code in upper-case hex, at least four digits, up to six.
+inline unsigned char* write_wide_code(unsigned char* out, char32_t unit)
+{
+    const std::uint32_t above = static_cast<std::uint32_t>(unit) >> 16;
+    if (above > 0xF) [[unlikely]]
+        *out++ = static_cast<unsigned char>(DIGITS[above >> 4 & 0xF]);
+    if (above > 0) [[unlikely]]
+        *out++ = static_cast<unsigned char>(DIGITS[above & 0xF]);
+    std::memcpy(out, HEX_PAIRS[unit >> 8 & 0xFF].data(), 2);
+    std::memcpy(out + 2, HEX_PAIRS[unit & 0xFF].data(), 2);
+    return out + 4;
+}
+
+inline unsigned char* write_line_end(unsigned char* out)
+{
+    std::memcpy(out, "h\n", 2);
+    return out + 2;
+}
+
 }  // namespace unknown_code_detail
 
-// Writes the report for `unit` and returns the position after it. The
-// character position holds one raw byte, the unit's low 8 bits, whatever its
-// value (a zero byte or a line feed included). The code follows in upper-case
-// hex: two digits in byte mode, otherwise four, or as many more as a unit
-// above 0xFFFF needs (up to 0xFFFFFF). The line ends in a bare line feed; the
-// error stream turns it into the platform's line end. Built from fixed-size
-// copies: text with many such units is common, and this is its whole cost.
+// What stands in a UTF-8 report for a character that would break the line or
+// not show: the control pictures for C0 controls and DEL, the symbol for
+// newline for NEL and the line and paragraph separators, a dotted circle for
+// the other C1 controls. Every other character stands as itself.
+constexpr char32_t visible_stand_in(char32_t code)
+{
+    if (code < 0x20)
+        return 0x2400 + code;
+    if (code == 0x7F)
+        return 0x2421;
+    if (code == 0x85 || code == 0x2028 || code == 0x2029)
+        return 0x2424;
+    if (code >= 0x80 && code < 0xA0)
+        return 0x25CC;
+    return code;
+}
+
+// Writes "LINE:COLUMN: " in decimal.
+inline unsigned char* write_line_column(unsigned char* out, std::uint64_t line, std::uint64_t column)
+{
+    char digits[MAX_LINE_COLUMN_SIZE];
+    std::size_t size = 0;
+    for (std::uint64_t number : {line, column}) {
+        char reversed[20];
+        std::size_t count = 0;
+        do {
+            reversed[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (count > 0)
+            digits[size++] = reversed[--count];
+        digits[size++] = ':';
+    }
+    digits[size++] = ' ';
+    std::memcpy(out, digits, size);
+    return out + size;
+}
+
+// Writes the report for `unit` and returns the position after it. In byte
+// and UTF-16 modes the character position holds one raw byte, the unit's low
+// 8 bits, whatever its value (a zero byte or a line feed included), and the
+// code follows in upper-case hex: two digits in byte mode, otherwise four,
+// or as many more as a unit above 0xFFFF needs. In UTF-8 mode the line is
+// valid UTF-8: the character itself or its stand-in, and its code point in
+// at least four digits; a byte of no valid sequence shows as U+FFFD and its
+// two digits. The line ends in a bare line feed; the error stream turns it
+// into the platform's line end. Built from fixed-size copies: text with many
+// such units is common, and this is its whole cost.
 inline unsigned char* write_unknown_code_line(unsigned char* out, char32_t unit, InputMode mode)
 {
     using namespace unknown_code_detail;
     std::memcpy(out, LINE_START, LINE_START_SIZE);
+    if (mode == InputMode::Utf8) [[unlikely]] {
+        out += CHARACTER_POSITION;
+        if (is_invalid_byte(unit)) {
+            out = write_utf8(out, 0xFFFD);
+            std::memcpy(out, " <-> ", 5);
+            std::memcpy(out + 5, HEX_PAIRS[unit & 0xFF].data(), 2);
+            return write_line_end(out + 7);
+        }
+        out = write_utf8(out, visible_stand_in(unit));
+        std::memcpy(out, " <-> ", 5);
+        return write_line_end(write_wide_code(out + 5, unit));
+    }
     out[CHARACTER_POSITION] = static_cast<unsigned char>(unit & 0xFF);
     out += LINE_START_SIZE;
-    if (mode != InputMode::Byte) {
-        const std::uint32_t above = static_cast<std::uint32_t>(unit) >> 16;
-        if (above > 0xF) [[unlikely]]
-            *out++ = static_cast<unsigned char>(DIGITS[above >> 4 & 0xF]);
-        if (above > 0) [[unlikely]]
-            *out++ = static_cast<unsigned char>(DIGITS[above & 0xF]);
-        std::memcpy(out, HEX_PAIRS[unit >> 8 & 0xFF].data(), 2);
-        out += 2;
-    }
+    if (mode != InputMode::Byte)
+        return write_line_end(write_wide_code(out, unit));
     std::memcpy(out, HEX_PAIRS[unit & 0xFF].data(), 2);
-    std::memcpy(out + 2, "h\n", 2);
-    return out + 4;
+    return write_line_end(out + 2);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-// How many of the mark's bytes `start` holds, and whether they agree with it.
+// Whether `start` holds the first `count` bytes of the mark.
 bool begins_with(std::span<const unsigned char> start, const ByteOrderMark& mark, std::size_t count)
 {
     return start.size() >= count && std::equal(mark.bytes, mark.bytes + count, start.begin());
@@ -13,19 +13,20 @@ bool begins_with(std::span<const unsigned char> start, const ByteOrderMark& mark
 
 }  // namespace
 
-DetectedInputMode detect_input_mode(std::span<const unsigned char> start)
+DetectedInputMode detect_input_mode(std::span<const unsigned char> start, bool utf8)
 {
     for (const ByteOrderMark& mark : BYTE_ORDER_MARKS) {
-        if (begins_with(start, mark, mark.size))
+        if ((utf8 || mark.mode != InputMode::Utf8) && begins_with(start, mark, mark.size))
             return {mark.mode, mark.size};
     }
-    return {InputMode::Byte, 0};
+    return {utf8 ? InputMode::Utf8 : InputMode::Byte, 0};
 }
 
-bool may_become_mark(std::span<const unsigned char> start)
+bool may_become_mark(std::span<const unsigned char> start, bool utf8)
 {
     for (const ByteOrderMark& mark : BYTE_ORDER_MARKS) {
-        if (start.size() < mark.size && begins_with(start, mark, start.size()))
+        if ((utf8 || mark.mode != InputMode::Utf8) && start.size() < mark.size &&
+            begins_with(start, mark, start.size()))
             return true;
     }
     return false;

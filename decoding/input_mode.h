@@ -7,15 +7,19 @@
 #include <span>
 
 // Byte: one byte per unit. Utf16Le / Utf16Be: two bytes per unit, combined in
-// the byte order of the input's byte-order mark.
+// the byte order of the input's byte-order mark. Utf8: one character (code
+// point) per unit, of one to four bytes; a byte of no valid sequence is a
+// unit of its own (see utf8.h).
 enum class InputMode : std::uint8_t {
     Byte = 0,
     Utf16Le = 1,
     Utf16Be = 2,
+    Utf8 = 3,
 };
 
 // A byte-order mark: the bytes that, at the very start of the input, select
-// a mode. They are skipped and type nothing.
+// a mode. They are skipped and type nothing. The UTF-8 mark is one only when
+// the text is read as UTF-8; otherwise its bytes are text like any other.
 struct ByteOrderMark {
     InputMode mode;
     std::uint8_t size;
@@ -25,6 +29,7 @@ struct ByteOrderMark {
 inline constexpr ByteOrderMark BYTE_ORDER_MARKS[] = {
     {InputMode::Utf16Le, 2, {0xFF, 0xFE}},
     {InputMode::Utf16Be, 2, {0xFE, 0xFF}},
+    {InputMode::Utf8, 3, {0xEF, 0xBB, 0xBF}},
 };
 
 // How many bytes the mode is decided on: the longest mark's.
@@ -44,18 +49,13 @@ struct DetectedInputMode {
 // LONGEST_MARK_SIZE bytes, or the whole input when it is shorter. FF FE
 // selects UTF-16 little-endian and FE FF big-endian; the mark is skipped and
 // types nothing. Any other start (FF FF, a one-byte input) is byte mode, and
-// every byte stays in the input.
-DetectedInputMode detect_input_mode(std::span<const unsigned char> start);
+// every byte stays in the input. With `utf8`, the text is UTF-8 where it
+// would be 8-bit: EF BB BF is its mark, and an input without a mark is UTF-8.
+DetectedInputMode detect_input_mode(std::span<const unsigned char> start, bool utf8 = false);
 
 // True when `start` is the beginning of a mark but shorter than it: only more
 // bytes can tell the mode.
-bool may_become_mark(std::span<const unsigned char> start);
-
-// The bytes of one unit in `mode`.
-constexpr std::size_t unit_size(InputMode mode)
-{
-    return mode == InputMode::Byte ? 1 : 2;
-}
+bool may_become_mark(std::span<const unsigned char> start, bool utf8 = false);
 
 // The unit formed by two input bytes in the given UTF-16 mode.
 constexpr char32_t combine_utf16_unit(InputMode mode, unsigned char first, unsigned char second)

@@ -7,7 +7,7 @@ namespace {
 
 void decide_mode(TextDecoder& decoder)
 {
-    const DetectedInputMode detected = detect_input_mode(std::span(decoder.held, decoder.held_size));
+    const DetectedInputMode detected = detect_input_mode(std::span(decoder.held, decoder.held_size), decoder.utf8);
     decoder.mode = detected.mode;
     decoder.mode_known = true;
     decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - detected.mark_size);
@@ -21,14 +21,15 @@ std::size_t take_mode_bytes(TextDecoder& decoder, std::span<const unsigned char>
     std::size_t taken = 0;
     while (!decoder.mode_known && taken < input.size()) {
         decoder.held[decoder.held_size++] = input[taken++];
-        if (!may_become_mark(std::span(decoder.held, decoder.held_size)))
+        if (!may_become_mark(std::span(decoder.held, decoder.held_size), decoder.utf8))
             decide_mode(decoder);
     }
     return taken;
 }
 
-void end_mode_bytes(TextDecoder& decoder)
+void end_input(TextDecoder& decoder)
 {
     if (!decoder.mode_known)
         decide_mode(decoder);
+    decoder.input_ended = true;
 }

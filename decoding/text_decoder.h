@@ -8,15 +8,20 @@
 
 #include "decoding/input_mode.h"
 
+// The most bytes held: a mark's, or a UTF-8 sequence's.
+inline constexpr std::size_t MAX_HELD_SIZE = LONGEST_MARK_SIZE > 4 ? LONGEST_MARK_SIZE : 4;
+
 struct TextDecoder {
+    bool utf8 = false;  // the text is UTF-8 where it would be 8-bit
     InputMode mode = InputMode::Byte;
     bool mode_known = false;
+    bool input_ended = false;  // no more bytes come: what is held is all there is
     // Until the mode is known, the first bytes of the input. Then the bytes
-    // of the text that are not converted yet: in byte mode the bytes looked
-    // at that turned out to be no mark, in UTF-16 the first byte of a unit
-    // split between two blocks.
+    // of the text that are not converted yet: the bytes looked at that
+    // turned out to be no mark, the first byte of a UTF-16 unit or the first
+    // bytes of a UTF-8 sequence split between two blocks.
     std::uint8_t held_size = 0;
-    unsigned char held[LONGEST_MARK_SIZE];
+    unsigned char held[MAX_HELD_SIZE];
 };
 
 // Takes bytes from the front of `input` while the mode is not known, and
@@ -26,5 +31,6 @@ struct TextDecoder {
 std::size_t take_mode_bytes(TextDecoder& decoder, std::span<const unsigned char> input);
 
 // At the end of the input: decides the mode on what is held, if it is not
-// known yet (an input shorter than a mark is byte mode).
-void end_mode_bytes(TextDecoder& decoder);
+// known yet (an input shorter than a mark is byte mode, or UTF-8), and notes
+// that no more bytes come.
+void end_input(TextDecoder& decoder);

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Vary how the input is split and how small the buffers are, from the size.
     const std::size_t block_size = 1 + size % 13;
     std::vector<unsigned char> macro_block(MACRO_ROOM_PER_UNIT + size % 97);
-    std::vector<unsigned char> message_block(MESSAGE_ROOM_PER_UNIT + size % 31);
+    std::vector<unsigned char> message_block(MAX_MESSAGE_ROOM_PER_UNIT + size % 31);
     std::vector<UnknownPlace> place_block(1 + size % 5);
     Collected collected;
     TextToMacro conversion = start_text_to_macro({macro_block.data(), macro_block.size(), 0},

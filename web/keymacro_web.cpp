@@ -87,12 +87,14 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_input_capacity()
     return INPUT_CAPACITY;
 }
 
-// Starts a conversion: the header goes to takeMacro with the first records.
-// Report lines go to takeReports with the places of their characters.
-EMSCRIPTEN_KEEPALIVE void web_convert_start()
+// Starts a conversion, with text2macro's -u and -n when `utf8` and
+// `line_numbers` are not 0: the header goes to takeMacro with the first
+// records. Report lines go to takeReports with the places of their characters.
+EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers)
 {
     conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
-                                     {places, PLACE_CAPACITY, 0}, {nullptr, take_macro, take_reports});
+                                     {places, PLACE_CAPACITY, 0}, {nullptr, take_macro, take_reports},
+                                     {utf8 != 0, line_numbers != 0});
     converting = true;
 }
 
@@ -116,15 +118,15 @@ EMSCRIPTEN_KEEPALIVE void web_convert_finish()
     converting = false;
 }
 
-// The units converted so far, after any byte-order mark; whether they are
-// UTF-16 units.
+// The units converted so far, after any byte-order mark; the mode: 0 for
+// 8-bit, 1 and 2 for UTF-16 little- and big-endian, 3 for UTF-8.
 EMSCRIPTEN_KEEPALIVE double web_convert_unit_count()
 {
     return static_cast<double>(conversion.state.unit_count);
 }
-EMSCRIPTEN_KEEPALIVE int web_convert_wide()
+EMSCRIPTEN_KEEPALIVE int web_convert_mode()
 {
-    return conversion.state.decoder.mode != InputMode::Byte ? 1 : 0;
+    return static_cast<int>(conversion.state.decoder.mode);
 }
 
 // Starts a playback: the text the macro types goes to takeText.

@@ -1,8 +1,10 @@
 // text2macro and macro2text in JavaScript: the same C++ core as the commands,
 // compiled to WebAssembly. Works in the page, in a worker and in Node.
 //
-//   convert(bytes)  -> { macro, reports }   as text2macro's standard output
-//                                           and standard error (on Linux)
+//   convert(bytes, { utf8, lineNumbers })
+//                   -> { macro, reports }   as text2macro's standard output and
+//                                           standard error (on Linux), with -u
+//                                           and -n where those are true
 //   play(macro)     -> { text, problem }    the text the macro types, and null
 //                                           or { offset, message } as macro2text
 //                                           reports the first problem
@@ -34,9 +36,11 @@ function feed(bytes, feedBlock, onFed = () => {}) {
 // macro bytes and report bytes it made, the characters without a key (each
 // { index, line, column, code }: its index among the units after any
 // byte-order mark, where it stands, and its code), and the input bytes done
-// so far; once more at the end for the closing records. Returns whether the
-// units are 16 bits wide and how many there are.
-export function convertInBlocks(bytes, onBlock) {
+// so far; once more at the end for the closing records. `options` are
+// convert()'s. Returns the mode the text was read in ('8-bit', 'UTF-16LE',
+// 'UTF-16BE' or 'UTF-8'), whether its units are 16 bits wide, and how many
+// units there are.
+export function convertInBlocks(bytes, onBlock, { utf8 = false, lineNumbers = false } = {}) {
   let macro = [];
   let reports = [];
   let unknown = [];
@@ -54,11 +58,12 @@ export function convertInBlocks(bytes, onBlock) {
     reports = [];
     unknown = [];
   };
-  core._web_convert_start();
+  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0);
   feed(bytes, (size) => { core._web_convert(size); return false; }, emit);
   core._web_convert_finish();
   emit(bytes.length);
-  return { wide: core._web_convert_wide() === 1, unitCount: core._web_convert_unit_count() };
+  const mode = ['8-bit', 'UTF-16LE', 'UTF-16BE', 'UTF-8'][core._web_convert_mode()];
+  return { mode, wide: mode.startsWith('UTF-16'), unitCount: core._web_convert_unit_count() };
 }
 
 function concat(parts) {
@@ -73,13 +78,13 @@ function concat(parts) {
   return whole;
 }
 
-export function convert(bytes) {
+export function convert(bytes, options = {}) {
   const macro = [];
   const reports = [];
   convertInBlocks(bytes, (block) => {
     macro.push(block.macro);
     reports.push(block.reports);
-  });
+  }, options);
   return { macro: concat(macro), reports: concat(reports) };
 }
 

@@ -60,7 +60,7 @@ bool take_reports(void* context, std::span<const unsigned char> lines, std::span
 }  // namespace
 
 ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t block_size, std::size_t macro_capacity,
-                             std::size_t message_capacity, std::size_t place_capacity)
+                             std::size_t message_capacity, std::size_t place_capacity, bool line_numbers)
 {
     GuardedBuffer macro = make_guarded(macro_capacity);
     GuardedBuffer messages = make_guarded(message_capacity);
@@ -69,7 +69,7 @@ ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t blo
     TextToMacro conversion =
         start_text_to_macro(macro.buffer, messages.buffer, {place_capacity > 0 ? place_storage.data() : nullptr,
                                                             place_capacity, 0},
-                            {&collected, take_macro, take_reports});
+                            {&collected, take_macro, take_reports}, {mode == InputMode::Utf8, line_numbers});
 
     Bytes text = mark_of(mode);
     text.insert(text.end(), input.begin(), input.end());
@@ -118,6 +118,8 @@ Bytes mark_of(InputMode mode)
         return {0xFF, 0xFE};
     case InputMode::Utf16Be:
         return {0xFE, 0xFF};
+    case InputMode::Utf8:
+        return {0xEF, 0xBB, 0xBF};
     }
     return {};
 }

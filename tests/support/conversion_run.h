@@ -17,14 +17,14 @@ struct ConversionOutput {
     std::vector<UnknownPlace> places;  // when a place capacity was given
 };
 
-// Feeds `input`, after the byte-order mark of a UTF-16 mode, to the
-// converter's stream in blocks of `block_size` bytes through buffers of the
-// given capacities (at least one unit's room each; a place capacity of 0
-// keeps no places), then finishes the run. Fails the current test if the
+// Feeds `input`, after the byte-order mark of its mode (UTF-8's with the
+// UTF-8 option), to the converter's stream in blocks of `block_size` bytes
+// through buffers of the given capacities (at least one unit's room each; a
+// place capacity of 0 keeps no places), then finishes the run. Fails the current test if the
 // core writes past a buffer's capacity or the file header is wrong.
 ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t block_size = 1 << 20,
                              std::size_t macro_capacity = 1 << 20, std::size_t message_capacity = 1 << 20,
-                             std::size_t place_capacity = 0);
+                             std::size_t place_capacity = 0, bool line_numbers = false);
 
 // The event words of back-to-back records; fails the test on a wrong tag or a
 // partial record.
@@ -36,5 +36,5 @@ Bytes bytes_of(const std::string& text);
 // two in the byte order of a UTF-16 mode. No byte-order mark.
 Bytes encode_units(const std::vector<std::uint16_t>& units, InputMode mode);
 
-// The byte-order mark that selects `mode`; none for byte mode.
+// The byte-order mark that selects `mode` (UTF-8's under the UTF-8 option); none for byte mode.
 Bytes mark_of(InputMode mode);

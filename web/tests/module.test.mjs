@@ -99,7 +99,7 @@ test('the glue keeps sizes within its block and needs no order of calls', async 
   // A size beyond the block is cut to the block: exactly its bytes are converted.
   const text = new TextEncoder().encode('Hello_\n'.repeat(capacity / 7 + 1000));
   core.HEAPU8.set(text.subarray(0, capacity), core._web_input());
-  core._web_convert_start();
+  core._web_convert_start(0, 0);
   assert.equal(core._web_convert(capacity * 4 + 3), capacity);
   // Called again and again without anything in between: each call converts the block once more.
   assert.equal(core._web_convert(7), 7);
