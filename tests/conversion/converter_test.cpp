@@ -113,6 +113,43 @@ TEST(Converter, OutputDoesNotDependOnBlocksOrBufferSizes)
     }
 }
 
+TEST(Converter, Utf8DecodesTheSameInBlocksOfAnySize)
+{
+    // Sequences of every length, bad bytes between them and one cut short at
+    // the end, in blocks that split them everywhere, through the least room.
+    const std::string text = "Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80 na\xC3\xAFve\n"
+                             "x\x80y\xC0\xAFz\xED\xA0\x80_\xE2\x82" "A\xF0\x9F\x98";
+    const ConversionOutput whole = convert_all(InputMode::Utf8, bytes_of(text), 1 << 20, 1 << 20, 1 << 20, 64, true);
+    EXPECT_EQ(whole.messages,
+              "1:4: Unknown code: \xC3\xA9 <-> 00E9h\n"
+              "1:6: Unknown code: \xE6\x9D\xB1 <-> 6771h\n"
+              "1:7: Unknown code: \xE4\xBA\xAC <-> 4EACh\n"
+              "1:9: Unknown code: \xF0\x9F\x98\x80 <-> 1F600h\n"
+              "1:13: Unknown code: \xC3\xAF <-> 00EFh\n"
+              "2:2: Unknown code: \xEF\xBF\xBD <-> 80h\n"
+              "2:4: Unknown code: \xEF\xBF\xBD <-> C0h\n"
+              "2:5: Unknown code: \xEF\xBF\xBD <-> AFh\n"
+              "2:7: Unknown code: \xEF\xBF\xBD <-> EDh\n"
+              "2:8: Unknown code: \xEF\xBF\xBD <-> A0h\n"
+              "2:9: Unknown code: \xEF\xBF\xBD <-> 80h\n"
+              "2:10: Unknown code: _ <-> 005Fh\n"
+              "2:11: Unknown code: \xEF\xBF\xBD <-> E2h\n"
+              "2:12: Unknown code: \xEF\xBF\xBD <-> 82h\n"
+              "2:14: Unknown code: \xEF\xBF\xBD <-> F0h\n"
+              "2:15: Unknown code: \xEF\xBF\xBD <-> 9Fh\n"
+              "2:16: Unknown code: \xEF\xBF\xBD <-> 98h\n");
+    // The letters are typed as in 8-bit text without the other characters.
+    EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of("Caf   nave\nxyzA")).macro);
+    for (std::size_t block_size : {1u, 2u, 3u, 5u}) {
+        SCOPED_TRACE("blocks of " + std::to_string(block_size));
+        const ConversionOutput split = convert_all(InputMode::Utf8, bytes_of(text), block_size, MACRO_ROOM_PER_UNIT,
+                                                   MAX_MESSAGE_ROOM_PER_UNIT, 1, true);
+        EXPECT_EQ(split.macro, whole.macro);
+        EXPECT_EQ(split.messages, whole.messages);
+        EXPECT_EQ(split.places.size(), whole.places.size());
+    }
+}
+
 TEST(Converter, SaysWhereEachUnitWithoutAKeyStands)
 {
     // Lines end at each line feed; a carriage return is a unit of its line.

@@ -16,10 +16,10 @@ const work = mkdtempSync(join(tmpdir(), 'text2macro-web-'));
 
 // Runs a native command with `input` as standard input, from a file: the
 // reader of a damaged macro stops early, which a pipe would take amiss.
-function run(command, input) {
+function run(command, input, args = []) {
   writeFileSync(join(work, 'input'), input);
   const fd = openSync(join(work, 'input'), 'r');
-  const result = spawnSync(native(command), [], { stdio: [fd, 'pipe', 'pipe'], maxBuffer: 1 << 30 });
+  const result = spawnSync(native(command), args, { stdio: [fd, 'pipe', 'pipe'], maxBuffer: 1 << 30 });
   closeSync(fd);
   assert.equal(result.error, undefined, `${command} did not run`);
   return { stdout: new Uint8Array(result.stdout), stderr: new Uint8Array(result.stderr), status: result.status };
@@ -46,12 +46,20 @@ function texts() {
   return table;
 }
 
-test('convert() writes what text2macro writes', () => {
-  for (const [name, bytes] of texts()) {
-    const expected = run('text2macro', bytes);
-    const actual = convert(new Uint8Array(bytes));
-    assert.deepEqual(actual.macro, expected.stdout, `${name}: macro`);
-    assert.deepEqual(actual.reports, expected.stderr, `${name}: reports`);
+test('convert() writes what text2macro writes, with every combination of its options', () => {
+  const table = texts();
+  table.push(['UTF-8 sample', new TextEncoder().encode('Tokyo 東京 😀 ok\n“naïve” café_\t\u2028end')]);
+  table.push(['bad UTF-8', Uint8Array.of(0x41, 0x80, 0xC0, 0xAF, 0xE2, 0x82, 0x0A, 0xED, 0xA0, 0x80, 0xF0, 0x9F)]);
+  for (const utf8 of [false, true]) {
+    for (const lineNumbers of [false, true]) {
+      const args = [...(utf8 ? ['-u'] : []), ...(lineNumbers ? ['-n'] : [])];
+      for (const [name, bytes] of table) {
+        const expected = run('text2macro', bytes, args);
+        const actual = convert(new Uint8Array(bytes), { utf8, lineNumbers });
+        assert.deepEqual(actual.macro, expected.stdout, `${name} ${args}: macro`);
+        assert.deepEqual(actual.reports, expected.stderr, `${name} ${args}: reports`);
+      }
+    }
   }
 });
 
