@@ -36,6 +36,14 @@ for kind in prose utf16le utf16be unknown; do
 done
 
 echo
+echo "UTF-8 (-u) and line numbers (-n) on the same prose (ASCII), side by side with the default mode:"
+prose="$corpora/prose-$size.txt"
+hyperfine --style basic --warmup 1 --runs 5 "$program < $prose > /dev/null" "$program -u < $prose > /dev/null" \
+  "$program -u -n < $prose > /dev/null" 2>&1 | grep -E '^Benchmark|Time \(mean'
+/usr/bin/time -o "$corpora/time.txt" -v "$program" -u -n < "$prose" > /dev/null 2>&1
+awk -F': ' '/Maximum resident set size/ { printf "peak resident memory with -u -n: %d KiB\n", $2 }' "$corpora/time.txt"
+
+echo
 echo "| input through a pipe | peak resident memory |"
 echo "|---|---|"
 for input_size in 1M 1G; do

@@ -146,18 +146,20 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
     }
     if (decoder.held_size > 0)
         return done;
-    // The cursors in a local, as in convert_run; ASCII takes the short way.
+    // The cursors in a local, as in convert_run; runs of ASCII go through
+    // the loop that 8-bit text takes.
     UnitWriter local = writer;
     const unsigned char* const bytes = input.data();
     const std::size_t end = input.size();
     std::size_t at = done.bytes;
     std::size_t units = done.units;
     while (at < end && units < unit_budget) {
-        const unsigned char byte = bytes[at];
-        if (byte < 0x80) [[likely]] {
-            convert_unit<InputMode::Utf8, LOCATE>(local, byte);
-            ++at;
-            ++units;
+        const std::size_t run = ascii_run(bytes + at, std::min(end - at, unit_budget - units));
+        if (run > 0) {
+            local = convert_run<InputMode::Utf8, LOCATE>(
+                local, run, [ascii = bytes + at](std::size_t i) { return static_cast<char32_t>(ascii[i]); });
+            at += run;
+            units += run;
             continue;
         }
         const Utf8Step step = decode_utf8(bytes + at, end - at, false);

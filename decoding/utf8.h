@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A unit that stands for one byte of no valid UTF-8 sequence: the flag and
 // the byte. No code point has this bit, so no row of any table matches it.
@@ -62,6 +63,21 @@ constexpr Utf8Step decode_utf8(const unsigned char* bytes, std::size_t available
         code = code << 6 | (next & 0x3Fu);
     }
     return {code, static_cast<std::uint8_t>(size)};
+}
+
+// How many bytes at the front of `bytes`, up to `limit`, are ASCII: each is a
+// character of its own. Eight at a time while they last.
+inline std::size_t ascii_run(const unsigned char* bytes, std::size_t limit)
+{
+    std::size_t count = 0;
+    for (std::uint64_t word = 0; count + 8 <= limit; count += 8) {
+        std::memcpy(&word, bytes + count, 8);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+    }
+    while (count < limit && bytes[count] < 0x80)
+        ++count;
+    return count;
 }
 
 // Writes `code` (a code point) in UTF-8; returns the position after it.
