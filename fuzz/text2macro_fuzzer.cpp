@@ -1,5 +1,6 @@
 // Fuzz target for the conversion core, fed in blocks through small buffers
-// as the programs feed it. It checks properties rather than exact bytes: the
+// as the programs feed it, in 8-bit, UTF-16 and UTF-8 input, with and without
+// numbered report lines. It checks properties rather than exact bytes: the
 // macro is well formed, each character without a key has its place, every event is a real key, each key
 // is pressed and released in turn, the keyboard ends in upper case, and
 // played back on a model of the keyboard the macro types the input less the
@@ -28,20 +29,123 @@ namespace {
     std::abort();
 }
 
-// The units of the input as its description has them, decoded here on its own.
-std::vector<std::uint16_t> decode_units(std::span<const std::uint8_t> data, bool& wide)
+constexpr char32_t INVALID_BYTE = 0x80000000;
+
+// A code point in UTF-8, the shortest way.
+std::string encode_utf8(char32_t code)
 {
-    std::vector<std::uint16_t> units;
+    std::string bytes;
+    if (code < 0x80) {
+        bytes += static_cast<char>(code);
+    } else if (code < 0x800) {
+        bytes += static_cast<char>(0xC0 | code >> 6);
+        bytes += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        bytes += static_cast<char>(0xE0 | code >> 12);
+        bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | code >> 18);
+        bytes += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return bytes;
+}
+
+// UTF-8 decoded by a round trip instead of the ranges of each lead byte: a
+// sequence counts when its bits make a code point (no surrogate, nothing
+// above U+10FFFF) whose shortest form is that very sequence. Otherwise its
+// first byte is a unit of its own.
+std::vector<char32_t> decode_utf8_by_round_trip(std::span<const std::uint8_t> data)
+{
+    std::vector<char32_t> units;
+    for (std::size_t i = 0; i < data.size();) {
+        bool found = false;
+        for (std::size_t size = 1; size <= 4 && i + size <= data.size() && !found; ++size) {
+            static constexpr unsigned LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+            char32_t code = data[i] & LEAD_BITS[size];
+            for (std::size_t k = 1; k < size; ++k)
+                code = code << 6 | (data[i + k] & 0x3Fu);
+            if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+                continue;
+            const std::string shortest = encode_utf8(code);
+            found = shortest.size() == size && std::equal(shortest.begin(), shortest.end(), data.begin() + static_cast<std::ptrdiff_t>(i),
+                                                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+            if (found) {
+                units.push_back(code);
+                i += size;
+            }
+        }
+        if (!found)
+            units.push_back(INVALID_BYTE | data[i++]);
+    }
+    return units;
+}
+
+// The units of the input as its description has them, decoded here on its own.
+std::vector<char32_t> decode_units(std::span<const std::uint8_t> data, bool utf8, InputMode& mode)
+{
     const bool little = data.size() >= 2 && data[0] == 0xFF && data[1] == 0xFE;
     const bool big = data.size() >= 2 && data[0] == 0xFE && data[1] == 0xFF;
-    wide = little || big;
-    if (!wide) {
-        units.assign(data.begin(), data.end());
+    if (little || big) {
+        mode = little ? InputMode::Utf16Le : InputMode::Utf16Be;
+        std::vector<char32_t> units;
+        for (std::size_t i = 2; i + 1 < data.size(); i += 2)
+            units.push_back(static_cast<char32_t>(little ? data[i] | data[i + 1] << 8 : data[i] << 8 | data[i + 1]));
         return units;
     }
-    for (std::size_t i = 2; i + 1 < data.size(); i += 2)
-        units.push_back(static_cast<std::uint16_t>(little ? data[i] | data[i + 1] << 8 : data[i] << 8 | data[i + 1]));
-    return units;
+    if (utf8) {
+        mode = InputMode::Utf8;
+        const bool marked = data.size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+        return decode_utf8_by_round_trip(data.subspan(marked ? 3 : 0));
+    }
+    mode = InputMode::Byte;
+    return std::vector<char32_t>(data.begin(), data.end());
+}
+
+bool typeable(char32_t unit)
+{
+    return unit < 0x80 && keyboard_model::types(static_cast<std::uint16_t>(unit));
+}
+
+// The report lines as the description words them, line and column counted here.
+std::string expected_reports(const std::vector<char32_t>& units, InputMode mode, bool numbered)
+{
+    std::string reports;
+    std::uint64_t line = 1;
+    std::uint64_t column = 1;
+    for (char32_t unit : units) {
+        if (unit != '\r' && !typeable(unit)) {
+            if (numbered)
+                reports += std::to_string(line) + ":" + std::to_string(column) + ": ";
+            char digits[16];
+            std::string shown;
+            if (mode != InputMode::Utf8) {
+                shown = std::string(1, static_cast<char>(unit & 0xFF));
+                std::snprintf(digits, sizeof digits, mode == InputMode::Byte ? "%02X" : "%04X", static_cast<unsigned>(unit));
+            } else if ((unit & INVALID_BYTE) != 0) {
+                shown = "\xEF\xBF\xBD";
+                std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(unit & 0xFF));
+            } else {
+                char32_t stand_in = unit;
+                if (unit < 0x20)
+                    stand_in = 0x2400 + unit;
+                else if (unit == 0x7F)
+                    stand_in = 0x2421;
+                else if (unit == 0x85 || unit == 0x2028 || unit == 0x2029)
+                    stand_in = 0x2424;
+                else if (unit >= 0x80 && unit < 0xA0)
+                    stand_in = 0x25CC;
+                shown = encode_utf8(stand_in);
+                std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit));
+            }
+            reports += "Unknown code: " + shown + " <-> " + digits + "h\n";
+        }
+        column = unit == '\n' ? 1 : column + 1;
+        line += unit == '\n' ? 1 : 0;
+    }
+    return reports;
 }
 
 struct Collected {
@@ -76,20 +180,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<unsigned char> macro_block(MACRO_ROOM_PER_UNIT + size % 97);
     std::vector<unsigned char> message_block(MAX_MESSAGE_ROOM_PER_UNIT + size % 31);
     std::vector<UnknownPlace> place_block(1 + size % 5);
+    // And the options: UTF-8 for odd sizes, numbered report lines for every third.
+    const bool utf8 = size % 2 == 1;
+    const bool numbered = size % 3 == 2;
     Collected collected;
     TextToMacro conversion = start_text_to_macro({macro_block.data(), macro_block.size(), 0},
                                                  {message_block.data(), message_block.size(), 0},
                                                  {place_block.data(), place_block.size(), 0},
-                                                 {&collected, take_macro, take_reports});
+                                                 {&collected, take_macro, take_reports}, {utf8, numbered});
     for (std::size_t start = 0; start < size; start += block_size)
         convert_text(conversion, input.subspan(start, std::min(block_size, size - start)));
     finish_text(conversion);
     const std::vector<unsigned char>& macro = collected.macro;
     const std::vector<unsigned char>& messages = collected.messages;
 
-    bool wide = false;
-    const std::vector<std::uint16_t> units = decode_units(input, wide);
-    if (wide != (conversion.state.decoder.mode != InputMode::Byte))
+    InputMode mode = InputMode::Byte;
+    const std::vector<char32_t> units = decode_units(input, utf8, mode);
+    if (mode != conversion.state.decoder.mode)
         fail("wrong input mode");
     if (conversion.state.unit_count != units.size())
         fail("units counted:", std::to_string(conversion.state.unit_count));
@@ -98,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t line = 1;
     std::uint64_t column = 1;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        if (!keyboard_model::types(units[i]) && units[i] != '\r') {
+        if (!typeable(units[i]) && units[i] != '\r') {
             if (next_place >= collected.places.size())
                 fail("a place is missing for unit", std::to_string(i));
             const UnknownPlace& place = collected.places[next_place++];
@@ -115,9 +222,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("malformed macro:", playback.fault);
     if (!playback.ends_in_upper_case)
         fail("the macro ends in lower case");
-    if (playback.typed != keyboard_model::typeable_units(units))
+    std::vector<std::uint16_t> typed;
+    for (char32_t unit : units)
+        if (typeable(unit))
+            typed.push_back(static_cast<std::uint16_t>(unit));
+    if (playback.typed != typed)
         fail("the macro types something else");
-    if (std::string(messages.begin(), messages.end()) != keyboard_model::expected_reports(units, wide))
+    if (std::string(messages.begin(), messages.end()) != expected_reports(units, mode, numbered))
         fail("wrong report lines");
 
     Player player;
