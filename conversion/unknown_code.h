@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,22 +79,13 @@ constexpr char32_t visible_stand_in(char32_t code)
 // Writes "LINE:COLUMN: " in decimal.
 inline unsigned char* write_line_column(unsigned char* out, std::uint64_t line, std::uint64_t column)
 {
-    char digits[MAX_LINE_COLUMN_SIZE];
-    std::size_t size = 0;
-    for (std::uint64_t number : {line, column}) {
-        char reversed[20];
-        std::size_t count = 0;
-        do {
-            reversed[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (count > 0)
-            digits[size++] = reversed[--count];
-        digits[size++] = ':';
-    }
-    digits[size++] = ' ';
-    std::memcpy(out, digits, size);
-    return out + size;
+    char* text = reinterpret_cast<char*>(out);
+    char* const end = text + MAX_LINE_COLUMN_SIZE;
+    text = std::to_chars(text, end, line).ptr;
+    *text++ = ':';
+    text = std::to_chars(text, end, column).ptr;
+    std::memcpy(text, ": ", 2);
+    return reinterpret_cast<unsigned char*>(text + 2);
 }
 
 // Writes the report for `unit` and returns the position after it. In byte
