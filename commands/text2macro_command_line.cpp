@@ -17,6 +17,11 @@ const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... < TEXT > MACRO\n"
                                "  -u, --utf8          read UTF-8 where the text would be 8-bit; a UTF-8\n"
                                "                      byte-order mark types nothing, a UTF-16 one still\n"
                                "                      selects UTF-16; reports show the character in UTF-8\n"
+                               "  -t, --translit      type a character the keyboard lacks as the nearest\n"
+                               "                      characters it has, where there are such: curly\n"
+                               "                      quotes straight, letters without their accents,\n"
+                               "                      Greek and Cyrillic in Latin letters; 8-bit text\n"
+                               "                      is read as Windows-1252 for it\n"
                                "  -n, --line-numbers  begin each report line with LINE:COLUMN:, counted\n"
                                "                      from 1 in the units read (bytes, UTF-16 units, or\n"
                                "                      characters with -u)\n"
@@ -30,6 +35,7 @@ const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... < TEXT > MACRO\n"
                                "\n"
                                "Examples:\n"
                                "  text2macro -u < letter.txt > letter.macro 2> unknown.log\n"
+                               "  text2macro -ut < article.txt > article.macro\n"
                                "  printf 'ab\\n x_y\\n' | text2macro -n > /dev/null\n";
 
 const char TEXT2MACRO_VERSION_LINE[] = "text2macro " TEXT2MACRO_VERSION "\n";
@@ -38,6 +44,7 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
 {
     static const option LONG_OPTIONS[] = {
         {"utf8", no_argument, nullptr, 'u'},
+        {"translit", no_argument, nullptr, 't'},
         {"line-numbers", no_argument, nullptr, 'n'},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
@@ -46,7 +53,7 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
     Text2MacroCommand command;
     opterr = 0;  // unknown options are ignored, not complained about
     for (;;) {
-        const int option = getopt_long(argc, argv, "unhV", LONG_OPTIONS, nullptr);
+        const int option = getopt_long(argc, argv, "utnhV", LONG_OPTIONS, nullptr);
         switch (option) {
         case -1:
             // What getopt_long left, or a "--" it took, was given for nothing.
@@ -55,6 +62,9 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
             return command;
         case 'u':
             command.options.utf8 = true;
+            break;
+        case 't':
+            command.options.transliterate = true;
             break;
         case 'n':
             command.options.line_numbers = true;

@@ -18,7 +18,7 @@ struct Text2MacroCommand {
 };
 
 // -h/--help and -V/--version, whichever comes first, before any "--";
-// -u/--utf8 and -n/--line-numbers. Every other argument, an unknown option
+// -u/--utf8, -t/--translit and -n/--line-numbers. Every other argument, an unknown option
 // or a "--" included, is ignored.
 Text2MacroCommand parse_text2macro_command_line(int argc, char** argv);
 

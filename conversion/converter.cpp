@@ -11,8 +11,11 @@
 #include "conversion/unknown_code.h"
 #include "decoding/utf8.h"
 #include "macro/macro_writer.h"
+#include "unicode/characters.h"
 
 const std::size_t MACRO_ROOM_PER_UNIT = MAX_UNIT_MACRO_SIZE;
+// A spelled character types up to LONGEST_TRANSLITERATION characters.
+const std::size_t MAX_MACRO_ROOM_PER_UNIT = MAX_UNIT_MACRO_SIZE * LONGEST_TRANSLITERATION;
 const std::size_t MESSAGE_ROOM_PER_UNIT = max_unknown_code_line_size(false, false);
 const std::size_t MAX_MESSAGE_ROOM_PER_UNIT = MAX_UNKNOWN_CODE_LINE_SIZE;
 
@@ -31,21 +34,55 @@ struct UnitWriter {
     unsigned char* messages;
     bool lower_mode;
     bool numbered;
+    bool transliterate;
     UnknownPlace* places;
     std::uint64_t unit;
     std::uint64_t line;
     std::uint64_t column;
 };
 
-template <InputMode MODE, bool LOCATE> inline void convert_unit(UnitWriter& writer, char32_t unit)
+// Types a character of the 8-bit records' range: its records in the current
+// case, and the case it leaves.
+inline const UnitRecords& type_records(UnitWriter& writer, std::size_t index)
 {
-    const std::size_t index = unit_records_index(unit);
     const UnitRecords& records = UNIT_RECORDS[writer.lower_mode][index];
     // A fixed-size copy is a few wide stores; only `size` bytes are kept.
     std::memcpy(writer.macro, records.bytes, sizeof records.bytes);
     writer.macro += records.size;
     writer.lower_mode = (CASE_AFTER.bits[index] >> writer.lower_mode) & 1;
-    if (!records.known) [[unlikely]] {
+    return records;
+}
+
+// The character a unit without a key stands for, for its spelling: in 8-bit
+// text the bytes read as Windows-1252, as browsers read such text.
+template <InputMode MODE> constexpr char32_t spelled_character(char32_t unit)
+{
+    if constexpr (MODE == InputMode::Byte)
+        return windows_1252_character(static_cast<unsigned char>(unit));
+    return unit;  // a byte of no valid UTF-8 sequence has no spelling
+}
+
+// Types the ASCII spelling of a unit without a key, if it has one whose
+// characters all have keys; each goes through the case toggle as typed text
+// does. Returns false, having typed nothing, otherwise.
+template <InputMode MODE> inline bool type_spelling(UnitWriter& writer, char32_t unit)
+{
+    const AsciiSpelling spelling = find_ascii_spelling(spelled_character<MODE>(unit));
+    if (!spelling.found)
+        return false;
+    for (char c : spelling.text) {
+        if (!UNIT_RECORDS[0][static_cast<unsigned char>(c)].known)
+            return false;
+    }
+    for (char c : spelling.text)
+        type_records(writer, static_cast<unsigned char>(c));
+    return true;
+}
+
+template <InputMode MODE, bool LOCATE> inline void convert_unit(UnitWriter& writer, char32_t unit)
+{
+    const UnitRecords& records = type_records(writer, unit_records_index(unit));
+    if (!records.known && !(writer.transliterate && type_spelling<MODE>(writer, unit))) [[unlikely]] {
         if constexpr (LOCATE) {
             if (writer.numbered)
                 writer.messages = write_line_column(writer.messages, writer.line, writer.column);
@@ -214,7 +251,7 @@ std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char>
     const bool keeps_places = places.data != nullptr;
     const bool locate = keeps_places || conversion.line_numbers;
     std::size_t unit_budget =
-        std::min(buffer_room(macro) / MACRO_ROOM_PER_UNIT, buffer_room(reports) / conversion.report_room);
+        std::min(buffer_room(macro) / conversion.macro_room, buffer_room(reports) / conversion.report_room);
     if (keeps_places)
         unit_budget = std::min(unit_budget, places.capacity - places.size);
 
@@ -222,6 +259,7 @@ std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char>
                       reports.data + reports.size,
                       state.case_mode.lower_mode,
                       conversion.line_numbers,
+                      conversion.transliterate,
                       keeps_places ? places.data + places.size : nullptr,
                       state.unit_count,
                       state.line,
@@ -267,7 +305,7 @@ bool make_room(TextToMacro& conversion)
         conversion.places.data != nullptr && conversion.places.size == conversion.places.capacity;
     if ((buffer_room(conversion.reports) < conversion.report_room || places_full) && !hand_on_reports(conversion))
         return false;
-    return buffer_room(conversion.macro) >= MACRO_ROOM_PER_UNIT || hand_on_macro(conversion);
+    return buffer_room(conversion.macro) >= conversion.macro_room || hand_on_macro(conversion);
 }
 
 // Whether what the decoder holds can be converted without more input: bytes
@@ -294,10 +332,12 @@ bool holds_units(const TextDecoder& decoder)
 TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink,
                                 ConversionOptions options)
 {
+    const std::size_t macro_room = options.transliterate ? MAX_MACRO_ROOM_PER_UNIT : MACRO_ROOM_PER_UNIT;
     const std::size_t report_room = max_unknown_code_line_size(options.utf8, options.line_numbers);
-    assert(macro.capacity - macro.size >= MACRO_ROOM_PER_UNIT && reports.capacity - reports.size >= report_room &&
+    assert(macro.capacity - macro.size >= macro_room && reports.capacity - reports.size >= report_room &&
            (places.data == nullptr || places.capacity > places.size) && "room for one unit in each buffer");
-    TextToMacro conversion{{}, macro, reports, places, sink, options.line_numbers, report_room};
+    TextToMacro conversion{{},         macro,         reports, places, sink, options.line_numbers, options.transliterate,
+                           macro_room, report_room};
     conversion.state.decoder.utf8 = options.utf8;
     conversion.macro.size = static_cast<std::size_t>(write_header(macro.data + macro.size) - macro.data);
     return conversion;

@@ -53,6 +53,8 @@ struct TextToMacro {
     PlaceBuffer places;
     ConversionSink sink;
     bool line_numbers;       // each report line begins with "LINE:COLUMN: "
+    bool transliterate;      // a character without a key types its ASCII spelling where it has one
+    std::size_t macro_room;  // the most bytes of macro one unit may need with these options
     std::size_t report_room; // the most bytes of report one unit may need with these options
 };
 
@@ -60,14 +62,19 @@ struct TextToMacro {
 struct ConversionOptions {
     bool utf8 = false;          // the text is UTF-8 where it would be 8-bit (a UTF-16 mark still rules)
     bool line_numbers = false;  // each report line begins with "LINE:COLUMN: ", as the places count
+    bool transliterate = false; // a character without a key types the nearest characters that have
+                                // one, where it has such a spelling; in 8-bit text the bytes from
+                                // 0x80 stand for the characters of Windows-1252
 };
 
-// The converter takes in a unit only while the macro buffer has
-// MACRO_ROOM_PER_UNIT bytes of room, the report buffer the room that a
-// report line needs with the run's options (MESSAGE_ROOM_PER_UNIT without
-// any, MAX_MESSAGE_ROOM_PER_UNIT with all), and the place buffer room for
-// one place; buffers at least this large are enough for any input.
+// The converter takes in a unit only while the macro buffer has the room
+// that a unit's records need with the run's options (MACRO_ROOM_PER_UNIT
+// without any, MAX_MACRO_ROOM_PER_UNIT with all), the report buffer the room
+// that a report line needs (MESSAGE_ROOM_PER_UNIT without any options,
+// MAX_MESSAGE_ROOM_PER_UNIT with all), and the place buffer room for one
+// place; buffers at least this large are enough for any input.
 extern const std::size_t MACRO_ROOM_PER_UNIT;
+extern const std::size_t MAX_MACRO_ROOM_PER_UNIT;
 extern const std::size_t MESSAGE_ROOM_PER_UNIT;
 extern const std::size_t MAX_MESSAGE_ROOM_PER_UNIT;
 

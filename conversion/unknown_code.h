@@ -9,16 +9,21 @@
 
 #include "decoding/input_mode.h"
 #include "decoding/utf8.h"
+#include "unicode/characters.h"
 
 // "LINE:COLUMN: " with both numbers of up to 20 digits.
 inline constexpr std::size_t MAX_LINE_COLUMN_SIZE = 20 + 1 + 20 + 2;
 
-// The longest report line: "Unknown code: ", the character (one byte, or up
-// to four bytes of UTF-8), " <-> ", up to 6 digits and "h\n", after
+// The most bytes of UTF-8 that show one character: a combining mark on a
+// dotted circle.
+inline constexpr std::size_t MAX_SHOWN_CHARACTER_SIZE = 3 + 4;
+
+// The longest report line: "Unknown code: ", the character (one byte, or
+// what shows it in UTF-8), " <-> ", up to 6 digits and "h\n", after
 // "LINE:COLUMN: " when the lines are numbered.
 constexpr std::size_t max_unknown_code_line_size(bool utf8, bool numbered)
 {
-    return (numbered ? MAX_LINE_COLUMN_SIZE : 0) + 14 + (utf8 ? 4 : 1) + 5 + 6 + 2;
+    return (numbered ? MAX_LINE_COLUMN_SIZE : 0) + 14 + (utf8 ? MAX_SHOWN_CHARACTER_SIZE : 1) + 5 + 6 + 2;
 }
 
 inline constexpr std::size_t MAX_UNKNOWN_CODE_LINE_SIZE = max_unknown_code_line_size(true, true);
@@ -59,21 +64,29 @@ inline unsigned char* write_line_end(unsigned char* out)
 
 }  // namespace unknown_code_detail
 
-// What stands in a UTF-8 report for a character that would break the line or
-// not show: the control pictures for C0 controls and DEL, the symbol for
-// newline for NEL and the line and paragraph separators, a dotted circle for
-// the other C1 controls. Every other character stands as itself.
-constexpr char32_t visible_stand_in(char32_t code)
+// Writes what shows `code` in a UTF-8 report line: the character itself,
+// or a visible stand-in for one that would break the line or not show. The
+// ASCII controls show as their control pictures (U+2409 for a tab), the
+// characters that end a line as the symbol for newline (U+2424), those that
+// show nothing as a dotted square (U+2B1A), other spaces as an open box
+// (U+2423), and a combining mark on a dotted circle (U+25CC).
+inline unsigned char* write_shown_character(unsigned char* out, char32_t code)
 {
-    if (code < 0x20)
-        return 0x2400 + code;
-    if (code == 0x7F)
-        return 0x2421;
-    if (code == 0x85 || code == 0x2028 || code == 0x2029)
-        return 0x2424;
-    if (code >= 0x80 && code < 0xA0)
-        return 0x25CC;
-    return code;
+    switch (character_shape(code)) {
+    case CharacterShape::Itself:
+        return write_utf8(out, code);
+    case CharacterShape::Control:
+        return write_utf8(out, code == 0x7F ? 0x2421 : 0x2400 + code);
+    case CharacterShape::LineBreak:
+        return write_utf8(out, 0x2424);
+    case CharacterShape::Invisible:
+        return write_utf8(out, 0x2B1A);
+    case CharacterShape::Mark:
+        return write_utf8(write_utf8(out, 0x25CC), code);
+    case CharacterShape::Space:
+        return write_utf8(out, 0x2423);
+    }
+    return out;
 }
 
 // Writes "LINE:COLUMN: " in decimal.
@@ -110,7 +123,7 @@ inline unsigned char* write_unknown_code_line(unsigned char* out, char32_t unit,
             std::memcpy(out + 5, HEX_PAIRS[unit & 0xFF].data(), 2);
             return write_line_end(out + 7);
         }
-        out = write_utf8(out, visible_stand_in(unit));
+        out = write_shown_character(out, unit);
         std::memcpy(out, " <-> ", 5);
         return write_line_end(write_wide_code(out + 5, unit));
     }

@@ -87,14 +87,15 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_input_capacity()
     return INPUT_CAPACITY;
 }
 
-// Starts a conversion, with text2macro's -u and -n when `utf8` and
-// `line_numbers` are not 0: the header goes to takeMacro with the first
-// records. Report lines go to takeReports with the places of their characters.
-EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers)
+// Starts a conversion, with text2macro's -u, -n and -t when `utf8`,
+// `line_numbers` and `transliterate` are not 0: the header goes to takeMacro
+// with the first records. Report lines go to takeReports with the places of
+// their characters.
+EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int transliterate)
 {
     conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
                                      {places, PLACE_CAPACITY, 0}, {nullptr, take_macro, take_reports},
-                                     {utf8 != 0, line_numbers != 0});
+                                     {utf8 != 0, line_numbers != 0, transliterate != 0});
     converting = true;
 }
 

@@ -1,10 +1,10 @@
 // text2macro and macro2text in JavaScript: the same C++ core as the commands,
 // compiled to WebAssembly. Works in the page, in a worker and in Node.
 //
-//   convert(bytes, { utf8, lineNumbers })
+//   convert(bytes, { utf8, translit, lineNumbers })
 //                   -> { macro, reports }   as text2macro's standard output and
-//                                           standard error (on Linux), with -u
-//                                           and -n where those are true
+//                                           standard error (on Linux), with -u,
+//                                           -t and -n where those are true
 //   play(macro)     -> { text, problem }    the text the macro types, and null
 //                                           or { offset, message } as macro2text
 //                                           reports the first problem
@@ -40,7 +40,7 @@ function feed(bytes, feedBlock, onFed = () => {}) {
 // convert()'s. Returns the mode the text was read in ('8-bit', 'UTF-16LE',
 // 'UTF-16BE' or 'UTF-8'), whether its units are 16 bits wide, and how many
 // units there are.
-export function convertInBlocks(bytes, onBlock, { utf8 = false, lineNumbers = false } = {}) {
+export function convertInBlocks(bytes, onBlock, { utf8 = false, translit = false, lineNumbers = false } = {}) {
   let macro = [];
   let reports = [];
   let unknown = [];
@@ -58,7 +58,7 @@ export function convertInBlocks(bytes, onBlock, { utf8 = false, lineNumbers = fa
     reports = [];
     unknown = [];
   };
-  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0);
+  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0);
   feed(bytes, (size) => { core._web_convert(size); return false; }, emit);
   core._web_convert_finish();
   emit(bytes.length);

@@ -13,6 +13,9 @@
 #                    NONE checks nothing of standard output (it is not a file).
 #   EXPECTED_STDOUT  instead of EVENTS: file holding the expected standard
 #                    output, a text with bare line feeds (CR LF under CRLF_TEXT)
+#   TYPES            instead of EVENTS: a text file; the expected standard
+#                    output is the macro that PROGRAM writes for it without
+#                    arguments, so that a case can say what its input types
 #   EXPECTED_STDERR  file holding the expected standard error, with bare line
 #                    feeds; default: empty
 #   ERROR_OUTPUT     the file to write standard error to (/dev/full, say);
@@ -80,6 +83,23 @@ if(DEFINED EXPECTED_STDOUT)
   file(READ "${OUTPUT}" actual_stdout HEX)
   if(NOT actual_stdout STREQUAL expected_stdout)
     string(APPEND failures "standard output:\n  expected ${expected_stdout}\n  got      ${actual_stdout}\n")
+  endif()
+elseif(DEFINED TYPES)
+  execute_process(
+    COMMAND ${EMULATOR} "${PROGRAM}"
+    INPUT_FILE "${TYPES}"
+    OUTPUT_FILE "${WORK_DIR}/typed"
+    ERROR_FILE "${WORK_DIR}/typed_stderr"
+    RESULT_VARIABLE typed_status
+    TIMEOUT 120)
+  file(READ "${WORK_DIR}/typed_stderr" typed_stderr)
+  if(NOT typed_status STREQUAL 0 OR NOT typed_stderr STREQUAL "")
+    message(FATAL_ERROR "${TYPES} does not type whole without arguments: ${typed_stderr}")
+  endif()
+  file(READ "${WORK_DIR}/typed" expected_stdout HEX)
+  file(READ "${OUTPUT}" actual_stdout HEX)
+  if(NOT actual_stdout STREQUAL expected_stdout)
+    string(APPEND failures "standard output, the macro of ${TYPES}:\n  expected ${expected_stdout}\n  got      ${actual_stdout}\n")
   endif()
 elseif(NOT EVENTS STREQUAL "NONE")
   string(HEX "Ixo-KeyMacro" expected_stdout)

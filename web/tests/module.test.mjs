@@ -50,14 +50,20 @@ test('convert() writes what text2macro writes, with every combination of its opt
   const table = texts();
   table.push(['UTF-8 sample', new TextEncoder().encode('Tokyo 東京 😀 ok\n“naïve” café_\t\u2028end')]);
   table.push(['bad UTF-8', Uint8Array.of(0x41, 0x80, 0xC0, 0xAF, 0xE2, 0x82, 0x0A, 0xED, 0xA0, 0x80, 0xF0, 0x9F)]);
+  const typographic = 'It’s “Москва” – Θεός… ½ → ß Æ\u00A0x\u0301 ~\n';
+  table.push(['typographic UTF-8', new TextEncoder().encode(typographic.repeat(3000))]);
+  table.push(['typographic UTF-16', utf16(typographic, true)]);
+  table.push(['Windows-1252 bytes', Uint8Array.of(0x93, 0x71, 0x94, 0x20, 0xE9, 0x81, 0x85, 0x96, 0x0A)]);
   for (const utf8 of [false, true]) {
-    for (const lineNumbers of [false, true]) {
-      const args = [...(utf8 ? ['-u'] : []), ...(lineNumbers ? ['-n'] : [])];
-      for (const [name, bytes] of table) {
-        const expected = run('text2macro', bytes, args);
-        const actual = convert(new Uint8Array(bytes), { utf8, lineNumbers });
-        assert.deepEqual(actual.macro, expected.stdout, `${name} ${args}: macro`);
-        assert.deepEqual(actual.reports, expected.stderr, `${name} ${args}: reports`);
+    for (const translit of [false, true]) {
+      for (const lineNumbers of [false, true]) {
+        const args = [...(utf8 ? ['-u'] : []), ...(translit ? ['-t'] : []), ...(lineNumbers ? ['-n'] : [])];
+        for (const [name, bytes] of table) {
+          const expected = run('text2macro', bytes, args);
+          const actual = convert(new Uint8Array(bytes), { utf8, translit, lineNumbers });
+          assert.deepEqual(actual.macro, expected.stdout, `${name} ${args}: macro`);
+          assert.deepEqual(actual.reports, expected.stderr, `${name} ${args}: reports`);
+        }
       }
     }
   }

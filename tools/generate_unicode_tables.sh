@@ -1,0 +1,43 @@
+#!/bin/sh
+# Generates unicode/unicode_tables.h from ICU's data, with ICU's own library
+# (Debian: libicu-dev and icu-devtools, with pkg-config and a C++ compiler).
+#
+#   tools/generate_unicode_tables.sh          writes the table
+#   tools/generate_unicode_tables.sh --check  fails if the committed table is
+#                                             not what ICU gives now; exits 77
+#                                             (skipped) where ICU is missing
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+table="$root/unicode/unicode_tables.h"
+
+check=no
+if [ "${1:-}" = --check ]; then
+  check=yes
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--check]" >&2
+  exit 2
+fi
+
+if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists icu-i18n icu-uc; then
+  echo "generate_unicode_tables: ICU's development files are missing (Debian: libicu-dev, pkg-config)" >&2
+  [ "$check" = yes ] && exit 77
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck disable=SC2046 # pkg-config prints one flag per word
+${CXX:-c++} -std=c++20 -O1 -o "$work/unicode_tables" "$root/tools/unicode_tables.cpp" \
+  $(pkg-config --cflags --libs icu-i18n icu-uc)
+"$work/unicode_tables" > "$work/unicode_tables.h"
+
+if [ "$check" = yes ]; then
+  if ! cmp -s "$work/unicode_tables.h" "$table"; then
+    echo "generate_unicode_tables: unicode/unicode_tables.h is not what ICU gives; run tools/generate_unicode_tables.sh" >&2
+    diff "$table" "$work/unicode_tables.h" | head -n 20 >&2 || true
+    exit 1
+  fi
+  echo "unicode/unicode_tables.h is what ICU $(pkg-config --modversion icu-uc) gives"
+else
+  mv "$work/unicode_tables.h" "$table"
+fi

@@ -1,0 +1,269 @@
+// Writes unicode/unicode_tables.h from ICU's data: the characters of
+// Windows-1252's bytes 0x80-0x9F, the nearest ASCII spelling of each
+// character that CLDR's transliterations give one, and the kinds of
+// characters that a report line cannot show as they are. Run through
+// tools/generate_unicode_tables.sh, never by hand.
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+#include <unicode/uversion.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Greek and Cyrillic letters to Latin ones first, each only on its own
+// script (Greek-Latin alone would turn ';' into '?'), then Latin to ASCII;
+// what is left of a combining mark of no script of its own (an accent
+// written apart from its letter, a variation selector) is dropped, so that
+// a text in decomposed form types as its composed form does.
+constexpr const char* TRANSLITERATION_STEPS[] = {
+    "[:Script=Greek:] Greek-Latin",
+    "[:Script=Cyrillic:] Cyrillic-Latin",
+    "Latin-ASCII",
+    "[[:Mn:]&[:Script=Inherited:]] Any-Remove",
+};
+
+constexpr UChar32 LAST_CODE_POINT = 0x10FFFF;
+
+bool is_surrogate(UChar32 code)
+{
+    return code >= 0xD800 && code <= 0xDFFF;
+}
+
+void fail(const char* what, UErrorCode status)
+{
+    std::fprintf(stderr, "unicode_tables: %s: %s\n", what, u_errorName(status));
+    std::exit(1);
+}
+
+using Steps = std::vector<std::unique_ptr<icu::Transliterator>>;
+
+icu::UnicodeString transliterated(const Steps& steps, icu::UnicodeString text)
+{
+    for (const auto& step : steps)
+        step->transliterate(text);
+    return text;
+}
+
+// The text in printable ASCII, or nothing where it is not.
+std::optional<std::string> printable_ascii(const icu::UnicodeString& text)
+{
+    std::string ascii;
+    for (int32_t i = 0; i < text.length(); ++i) {
+        const char16_t unit = text.charAt(i);
+        if (unit < 0x20 || unit >= 0x7F)
+            return std::nullopt;
+        ascii.push_back(static_cast<char>(unit));
+    }
+    return ascii;
+}
+
+std::string lower_case(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// An upper-case letter spelled with more letters than one is spelled alone
+// in capitals (Greek Theta: "TH"), and before a lower-case letter in title
+// case ("Th"), as the transliteration's context rules have it. Each
+// character is spelled alone here, so the title case is taken: most capitals
+// begin a word. It is found by spelling the letter followed by its lower
+// case and taking off the lower case's own spelling.
+std::string title_case_spelling(const Steps& steps, UChar32 code, const std::string& alone)
+{
+    const UChar32 lower = u_tolower(code);
+    if (alone.size() < 2 || !u_isupper(code) || lower == code)
+        return alone;
+    const std::optional<std::string> pair = printable_ascii(transliterated(steps, icu::UnicodeString(code) + icu::UnicodeString(lower)));
+    const std::optional<std::string> tail = printable_ascii(transliterated(steps, icu::UnicodeString(lower)));
+    if (!pair || !tail || pair->size() != alone.size() + tail->size() || pair->substr(alone.size()) != *tail)
+        return alone;
+    const std::string head = pair->substr(0, alone.size());
+    return lower_case(head) == lower_case(alone) ? head : alone;
+}
+
+struct Spelling {
+    UChar32 code;
+    std::string ascii;
+};
+
+// Every character but ASCII whose transliteration differs from it and is
+// printable ASCII or nothing at all. ASCII keeps its meaning.
+std::vector<Spelling> ascii_spellings()
+{
+    Steps steps;
+    for (const char* id : TRANSLITERATION_STEPS) {
+        UErrorCode status = U_ZERO_ERROR;
+        steps.emplace_back(icu::Transliterator::createInstance(id, UTRANS_FORWARD, status));
+        if (U_FAILURE(status))
+            fail(id, status);
+    }
+    std::vector<Spelling> spellings;
+    for (UChar32 code = 0x80; code <= LAST_CODE_POINT; ++code) {
+        if (is_surrogate(code))
+            continue;
+        const icu::UnicodeString original(code);
+        const icu::UnicodeString text = transliterated(steps, original);
+        if (text == original)
+            continue;
+        if (const std::optional<std::string> ascii = printable_ascii(text))
+            spellings.push_back({code, title_case_spelling(steps, code, *ascii)});
+    }
+    return spellings;
+}
+
+std::vector<UChar32> windows_1252_high_bytes()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("windows-1252", &status);
+    if (U_FAILURE(status))
+        fail("the Windows-1252 converter", status);
+    std::vector<UChar32> codes;
+    for (int byte = 0x80; byte < 0xA0; ++byte) {
+        const char input = static_cast<char>(byte);
+        UChar output[2] = {};
+        status = U_ZERO_ERROR;
+        const int32_t length = ucnv_toUChars(converter, output, 2, &input, 1, &status);
+        if (U_FAILURE(status) || length != 1)
+            fail("a byte of Windows-1252", status);
+        codes.push_back(output[0]);
+    }
+    ucnv_close(converter);
+    return codes;
+}
+
+enum class Kind { Visible, LineBreak, Invisible, Mark, Space };
+
+// What a report line must show in place of a character from U+0080 on
+// (the ASCII controls have their pictures, whatever the data).
+Kind kind_of(UChar32 code)
+{
+    const auto line_break = static_cast<ULineBreak>(u_getIntPropertyValue(code, UCHAR_LINE_BREAK));
+    if (line_break == U_LB_MANDATORY_BREAK || line_break == U_LB_NEXT_LINE || line_break == U_LB_LINE_FEED ||
+        line_break == U_LB_CARRIAGE_RETURN)
+        return Kind::LineBreak;
+    const int8_t category = u_charType(code);
+    if (category == U_CONTROL_CHAR || category == U_FORMAT_CHAR ||
+        u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+        u_hasBinaryProperty(code, UCHAR_NONCHARACTER_CODE_POINT))
+        return Kind::Invisible;
+    if (category == U_NON_SPACING_MARK || category == U_COMBINING_SPACING_MARK || category == U_ENCLOSING_MARK)
+        return Kind::Mark;
+    if (category == U_SPACE_SEPARATOR)
+        return Kind::Space;
+    return Kind::Visible;
+}
+
+struct Range {
+    UChar32 first;
+    UChar32 last;
+};
+
+std::vector<Range> ranges_of(Kind kind)
+{
+    std::vector<Range> ranges;
+    for (UChar32 code = 0x80; code <= LAST_CODE_POINT; ++code) {
+        if (is_surrogate(code) || kind_of(code) != kind)
+            continue;
+        if (!ranges.empty() && ranges.back().last == code - 1)
+            ranges.back().last = code;
+        else
+            ranges.push_back({code, code});
+    }
+    return ranges;
+}
+
+void print_ranges(const char* name, const char* what, const std::vector<Range>& ranges)
+{
+    std::printf("\n// %s\ninline constexpr CodeRange %s[%zu] = {\n", what, name, ranges.size());
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        std::printf("%s{0x%04X, 0x%04X},%s", i % 4 == 0 ? "    " : " ", static_cast<unsigned>(ranges[i].first),
+                    static_cast<unsigned>(ranges[i].last), i % 4 == 3 || i + 1 == ranges.size() ? "\n" : "");
+    std::printf("};\n");
+}
+
+// The spelling as the characters of a C++ string literal.
+std::string quoted(const std::string& ascii)
+{
+    std::string literal;
+    for (char c : ascii) {
+        if (c == '"' || c == '\\' || c == '?')  // '?' too: no trigraph can form
+            literal.push_back('\\');
+        literal.push_back(c);
+    }
+    return literal;
+}
+
+}  // namespace
+
+int main()
+{
+    const std::vector<Spelling> spellings = ascii_spellings();
+    const std::vector<UChar32> windows_1252 = windows_1252_high_bytes();
+
+    std::printf("// Generated by tools/generate_unicode_tables.sh from ICU %s (Unicode %s); do not edit.\n",
+                U_ICU_VERSION, U_UNICODE_VERSION);
+    std::printf("// Transliteration, in steps:");
+    for (const char* id : TRANSLITERATION_STEPS)
+        std::printf(" %s;", id);
+    std::printf("\n");
+    std::printf("#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"unicode/code_range.h\"\n\n// clang-format off\n");
+
+    std::printf("\n// The characters of the Windows-1252 bytes 0x80 to 0x9F; the bytes from\n"
+                "// 0xA0 are the characters of the same number.\n"
+                "inline constexpr char32_t WINDOWS_1252_80_TO_9F[32] = {\n");
+    for (std::size_t i = 0; i < windows_1252.size(); ++i)
+        std::printf("%s0x%04X,%s", i % 8 == 0 ? "    " : " ", static_cast<unsigned>(windows_1252[i]),
+                    i % 8 == 7 ? "\n" : "");
+    std::printf("};\n");
+
+    std::size_t text_size = 0;
+    std::size_t longest = 0;
+    for (const Spelling& spelling : spellings) {
+        text_size += spelling.ascii.size();
+        longest = spelling.ascii.size() > longest ? spelling.ascii.size() : longest;
+    }
+    std::printf("\n// The characters that have an ASCII spelling, in ascending order; the\n"
+                "// spelling of the i-th is TRANSLITERATION_TEXT from TRANSLITERATION_ENDS[i - 1]\n"
+                "// (0 for the first) to TRANSLITERATION_ENDS[i]. An empty one types nothing.\n");
+    std::printf("inline constexpr std::size_t TRANSLITERATION_COUNT = %zu;\n", spellings.size());
+    std::printf("inline constexpr std::size_t LONGEST_TRANSLITERATION = %zu;\n", longest);
+    std::printf("inline constexpr char32_t TRANSLITERATED_CODES[TRANSLITERATION_COUNT] = {\n");
+    for (std::size_t i = 0; i < spellings.size(); ++i)
+        std::printf("%s0x%04X,%s", i % 8 == 0 ? "    " : " ", static_cast<unsigned>(spellings[i].code),
+                    i % 8 == 7 || i + 1 == spellings.size() ? "\n" : "");
+    std::printf("};\ninline constexpr std::uint16_t TRANSLITERATION_ENDS[TRANSLITERATION_COUNT] = {\n");
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+        end += spellings[i].ascii.size();
+        std::printf("%s%zu,%s", i % 12 == 0 ? "    " : " ", end, i % 12 == 11 || i + 1 == spellings.size() ? "\n" : "");
+    }
+    std::printf("};\ninline constexpr char TRANSLITERATION_TEXT[%zu + 1] =\n", text_size);
+    for (std::size_t i = 0; i < spellings.size(); i += 16) {
+        std::string line;
+        for (std::size_t j = i; j < spellings.size() && j < i + 16; ++j)
+            line += quoted(spellings[j].ascii);
+        std::printf("    \"%s\"%s\n", line.c_str(), i + 16 >= spellings.size() ? ";" : "");
+    }
+
+    print_ranges("LINE_BREAK_RANGES", "Characters that end a line: next line, the line and paragraph separators.",
+                 ranges_of(Kind::LineBreak));
+    print_ranges("INVISIBLE_RANGES",
+                 "Characters that do not show: controls, format characters, default ignorables, noncharacters.",
+                 ranges_of(Kind::Invisible));
+    print_ranges("MARK_RANGES", "Combining marks, which show on the character before them.", ranges_of(Kind::Mark));
+    print_ranges("SPACE_RANGES", "Spaces other than the ASCII space.", ranges_of(Kind::Space));
+    std::printf("\n// clang-format on\n");
+    return 0;
+}
