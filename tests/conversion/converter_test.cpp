@@ -15,6 +15,9 @@ namespace {
 
 using namespace std::string_literals;
 
+const ConversionOptions NUMBERED{.line_numbers = true};
+const ConversionOptions SPELLED{.transliterate = true};
+
 TEST(Converter, ReportsEachUnitWithoutARowOnce)
 {
     const struct {
@@ -119,7 +122,7 @@ TEST(Converter, Utf8DecodesTheSameInBlocksOfAnySize)
     // the end, in blocks that split them everywhere, through the least room.
     const std::string text = "Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80 na\xC3\xAFve\n"
                              "x\x80y\xC0\xAFz\xED\xA0\x80_\xE2\x82" "A\xF0\x9F\x98";
-    const ConversionOutput whole = convert_all(InputMode::Utf8, bytes_of(text), 1 << 20, 1 << 20, 1 << 20, 64, true);
+    const ConversionOutput whole = convert_all(InputMode::Utf8, bytes_of(text), 1 << 20, 1 << 20, 1 << 20, 64, NUMBERED);
     EXPECT_EQ(whole.messages,
               "1:4: Unknown code: \xC3\xA9 <-> 00E9h\n"
               "1:6: Unknown code: \xE6\x9D\xB1 <-> 6771h\n"
@@ -143,10 +146,58 @@ TEST(Converter, Utf8DecodesTheSameInBlocksOfAnySize)
     for (std::size_t block_size : {1u, 2u, 3u, 5u}) {
         SCOPED_TRACE("blocks of " + std::to_string(block_size));
         const ConversionOutput split = convert_all(InputMode::Utf8, bytes_of(text), block_size, MACRO_ROOM_PER_UNIT,
-                                                   MAX_MESSAGE_ROOM_PER_UNIT, 1, true);
+                                                   MAX_MESSAGE_ROOM_PER_UNIT, 1, NUMBERED);
         EXPECT_EQ(split.macro, whole.macro);
         EXPECT_EQ(split.messages, whole.messages);
         EXPECT_EQ(split.places.size(), whole.places.size());
+    }
+}
+
+TEST(Converter, SpellsCharactersWithoutAKeyInEveryMode)
+{
+    // Each input types as its ASCII spelling does in 8-bit text, letters
+    // with their case toggles; what has no spelling, or one with a character
+    // that has no key (U+02DC "~", U+FF3F "_"), is reported and types nothing.
+    const struct {
+        InputMode mode;
+        Bytes input;
+        std::string typed;
+        std::string messages;
+    } cases[] = {
+        {InputMode::Utf8, bytes_of("\xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D \xC3\x86" "b \xE3\x8E\xAE \xCE\x98\xCE\xB5"),
+         "\"naive\" AEb rad/s The", ""},
+        {InputMode::Utf8, bytes_of("x\xCB\x9C\xEF\xBC\xBF" "e\xCC\x81\xF0\x9F\x98\x80\x80"), "xe",
+         "Unknown code: \xCB\x9C <-> 02DCh\nUnknown code: \xEF\xBC\xBF <-> FF3Fh\n"
+         "Unknown code: \xF0\x9F\x98\x80 <-> 1F600h\nUnknown code: \xEF\xBF\xBD <-> 80h\n"},
+        {InputMode::Byte, bytes_of("\x93q\x94 caf\xE9 \xDF\x81\x98"), "\"q\" cafe ss",
+         "Unknown code: \x81 <-> 81h\nUnknown code: \x98 <-> 98h\n"},
+        {InputMode::Utf16Le, encode_units({0x201C, 0x041C, 0x00E9, 0xD83D, 0xDE00, 0x00BD}, InputMode::Utf16Le),
+         "\"Me 1/2", "Unknown code: = <-> D83Dh\nUnknown code: \0 <-> DE00h\n"s},
+        {InputMode::Utf16Be, encode_units({0x2192, 0x0416}, InputMode::Utf16Be), "->Z", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const ConversionOutput spelled = convert_all(c.mode, c.input, 1 << 20, 1 << 20, 1 << 20, 0, SPELLED);
+        EXPECT_EQ(spelled.macro, convert_all(InputMode::Byte, bytes_of(c.typed)).macro);
+        EXPECT_EQ(spelled.messages, c.messages);
+        // Without the option, nothing is spelled: more is reported.
+        EXPECT_GT(convert_all(c.mode, c.input).messages.size(), spelled.messages.size());
+    }
+}
+
+TEST(Converter, SpellingsAreTheSameInBlocksOfAnySize)
+{
+    // The longest spellings, through a macro buffer with room for one unit.
+    const Bytes text = bytes_of("\xE3\x8E\xAE\xE3\x8E\xAE x \xE2\x80\xA6\xC3\x86\xC3\xA6 \xF0\x9F\x98\x80_"
+                                "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n");
+    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, 64, SPELLED);
+    EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of("rad/srad/s x ...AEae Moskva\n")).macro);
+    for (std::size_t block_size : {1u, 2u, 3u, 5u}) {
+        SCOPED_TRACE("blocks of " + std::to_string(block_size));
+        const ConversionOutput split = convert_all(InputMode::Utf8, text, block_size, MAX_MACRO_ROOM_PER_UNIT,
+                                                   MAX_MESSAGE_ROOM_PER_UNIT, 1, SPELLED);
+        EXPECT_EQ(split.macro, whole.macro);
+        EXPECT_EQ(split.messages, whole.messages);
     }
 }
 

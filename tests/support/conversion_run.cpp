@@ -60,8 +60,9 @@ bool take_reports(void* context, std::span<const unsigned char> lines, std::span
 }  // namespace
 
 ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t block_size, std::size_t macro_capacity,
-                             std::size_t message_capacity, std::size_t place_capacity, bool line_numbers)
+                             std::size_t message_capacity, std::size_t place_capacity, ConversionOptions options)
 {
+    options.utf8 = mode == InputMode::Utf8;
     GuardedBuffer macro = make_guarded(macro_capacity);
     GuardedBuffer messages = make_guarded(message_capacity);
     std::vector<UnknownPlace> place_storage(place_capacity);
@@ -69,7 +70,7 @@ ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t blo
     TextToMacro conversion =
         start_text_to_macro(macro.buffer, messages.buffer, {place_capacity > 0 ? place_storage.data() : nullptr,
                                                             place_capacity, 0},
-                            {&collected, take_macro, take_reports}, {mode == InputMode::Utf8, line_numbers});
+                            {&collected, take_macro, take_reports}, options);
 
     Bytes text = mark_of(mode);
     text.insert(text.end(), input.begin(), input.end());

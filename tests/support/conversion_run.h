@@ -20,11 +20,12 @@ struct ConversionOutput {
 // Feeds `input`, after the byte-order mark of its mode (UTF-8's with the
 // UTF-8 option), to the converter's stream in blocks of `block_size` bytes
 // through buffers of the given capacities (at least one unit's room each; a
-// place capacity of 0 keeps no places), then finishes the run. Fails the current test if the
+// place capacity of 0 keeps no places) and with the given options (the UTF-8
+// option follows the mode), then finishes the run. Fails the current test if the
 // core writes past a buffer's capacity or the file header is wrong.
 ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t block_size = 1 << 20,
                              std::size_t macro_capacity = 1 << 20, std::size_t message_capacity = 1 << 20,
-                             std::size_t place_capacity = 0, bool line_numbers = false);
+                             std::size_t place_capacity = 0, ConversionOptions options = {});
 
 // The event words of back-to-back records; fails the test on a wrong tag or a
 // partial record.

@@ -1,0 +1,93 @@
+// The tables generated from ICU's data, through the questions the converter
+// asks of them.
+#include "unicode/characters.h"
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Characters, Windows1252BytesAreTheCharactersBrowsersRead)
+{
+    const struct {
+        unsigned char byte;
+        char32_t character;
+    } cases[] = {
+        {0x41, U'A'},      {0x7F, 0x7F},      {0x80, 0x20AC}, {0x81, 0x81},       {0x85, 0x2026}, {0x93, 0x201C},
+        {0x94, 0x201D},    {0x96, 0x2013},    {0x9F, 0x0178}, {0xA0, 0xA0},       {0xE9, 0xE9},   {0xFF, 0xFF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windows_1252_character(c.byte), c.character) << std::hex << int{c.byte};
+}
+
+TEST(Characters, AsciiSpellingsAreTheNearestCharacters)
+{
+    const struct {
+        char32_t code;
+        bool found;
+        std::string spelling;
+    } cases[] = {
+        {0x201C, true, "\""},   {0x2019, true, "'"},     {0x2013, true, "-"},  {0x2014, true, "-"},
+        {0x2026, true, "..."},  {0x00A0, true, " "},     {0x00DF, true, "ss"}, {0x00C6, true, "AE"},
+        {0x2192, true, "->"},   {0x00BD, true, " 1/2"},  {0x00EF, true, "i"},  {0x041C, true, "M"},
+        {0x0448, true, "s"},    {0x0398, true, "Th"},    {0x03B8, true, "th"}, {0x33AE, true, "rad/s"},
+        {0x02DC, true, "~"},    {0x0301, true, ""},      {0xFE0F, true, ""},
+        {U'A', false, ""},      {U'_', false, ""},       {U';', false, ""},    {0x0009, false, ""},
+        {0x6771, false, ""},    {0x1F600, false, ""},    {0x200B, false, ""},  {0x10FFFF, false, ""},
+    };
+    for (const auto& c : cases) {
+        const AsciiSpelling spelling = find_ascii_spelling(c.code);
+        EXPECT_EQ(spelling.found, c.found) << std::hex << static_cast<std::uint32_t>(c.code);
+        EXPECT_EQ(std::string(spelling.text), c.spelling) << std::hex << static_cast<std::uint32_t>(c.code);
+    }
+}
+
+TEST(Characters, SpellingTableIsSortedAndPrintable)
+{
+    // The lookup is a binary search, and every spelling is typed key by key.
+    for (std::size_t i = 0; i < TRANSLITERATION_COUNT; ++i) {
+        ASSERT_GE(TRANSLITERATED_CODES[i], 0x80u) << i;
+        if (i > 0) {
+            ASSERT_LT(TRANSLITERATED_CODES[i - 1], TRANSLITERATED_CODES[i]) << i;
+            ASSERT_LE(TRANSLITERATION_ENDS[i - 1], TRANSLITERATION_ENDS[i]) << i;
+        }
+        const std::string_view text = find_ascii_spelling(TRANSLITERATED_CODES[i]).text;
+        ASSERT_LE(text.size(), LONGEST_TRANSLITERATION) << i;
+        for (char c : text)
+            ASSERT_TRUE(c >= 0x20 && c < 0x7F) << i;
+    }
+    EXPECT_EQ(TRANSLITERATION_ENDS[TRANSLITERATION_COUNT - 1], sizeof TRANSLITERATION_TEXT - 1);
+}
+
+TEST(Characters, ShapesSayWhatALineCannotShow)
+{
+    const struct {
+        char32_t code;
+        CharacterShape shape;
+    } cases[] = {
+        {0x00, CharacterShape::Control},     {0x09, CharacterShape::Control},     {0x1F, CharacterShape::Control},
+        {0x20, CharacterShape::Itself},      {U'~', CharacterShape::Itself},      {0x7F, CharacterShape::Control},
+        {0x80, CharacterShape::Invisible},   {0x85, CharacterShape::LineBreak},   {0x9F, CharacterShape::Invisible},
+        {0xA0, CharacterShape::Space},       {0xAD, CharacterShape::Invisible},   {0xE9, CharacterShape::Itself},
+        {0x0301, CharacterShape::Mark},      {0x0903, CharacterShape::Mark},      {0x20DD, CharacterShape::Mark},
+        {0x200B, CharacterShape::Invisible}, {0x200D, CharacterShape::Invisible}, {0x2028, CharacterShape::LineBreak},
+        {0x2029, CharacterShape::LineBreak}, {0x3000, CharacterShape::Space},     {0xFE0F, CharacterShape::Invisible},
+        {0xFEFF, CharacterShape::Invisible}, {0xFFFD, CharacterShape::Itself},    {0xFFFE, CharacterShape::Invisible},
+        {0x1F600, CharacterShape::Itself},   {0xE0001, CharacterShape::Invisible}, {0x10FFFF, CharacterShape::Invisible},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(character_shape(c.code), c.shape) << std::hex << static_cast<std::uint32_t>(c.code);
+}
+
+TEST(Characters, RangesIncludeBothEnds)
+{
+    constexpr CodeRange ranges[] = {{0x10, 0x10}, {0x20, 0x2F}, {0x100, 0x1FF}};
+    for (char32_t code : {0x10u, 0x20u, 0x25u, 0x2Fu, 0x100u, 0x1FFu})
+        EXPECT_TRUE(in_ranges(ranges, code)) << static_cast<std::uint32_t>(code);
+    for (char32_t code : {0x00u, 0x0Fu, 0x11u, 0x1Fu, 0x30u, 0xFFu, 0x200u, 0x10FFFFu})
+        EXPECT_FALSE(in_ranges(ranges, code)) << static_cast<std::uint32_t>(code);
+}
+
+}  // namespace
