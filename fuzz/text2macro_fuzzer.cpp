@@ -1,11 +1,13 @@
 // Fuzz target for the conversion core, fed in blocks through small buffers
 // as the programs feed it, in 8-bit, UTF-16 and UTF-8 input, with and without
-// numbered report lines. It checks properties rather than exact bytes: the
+// numbered report lines and spellings. It checks properties rather than exact bytes: the
 // macro is well formed, each character without a key has its place, every event is a real key, each key
 // is pressed and released in turn, the keyboard ends in upper case, and
 // played back on a model of the keyboard the macro types the input less the
 // carriage returns and the characters without a key, each of which has its
-// own report line. The product's own player must type the same text back and
+// own report line, or with spellings, types each such character's spelling
+// where all of its characters have keys (the spellings are the generated
+// data's; how they are applied is worked out here). The product's own player must type the same text back and
 // find nothing wrong.
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +22,7 @@
 #include "decoding/input_mode.h"
 #include "playback/player.h"
 #include "support/keyboard_model.h"
+#include "unicode/unicode_tables.h"
 
 namespace {
 
@@ -109,14 +112,81 @@ bool typeable(char32_t unit)
     return unit < 0x80 && keyboard_model::types(static_cast<std::uint16_t>(unit));
 }
 
+// What a unit without a key types with spellings on: its spelling, looked up
+// here by a linear scan, when every character of it has a key; else nothing
+// and it is reported.
+struct Spelled {
+    bool typed;
+    std::string text;
+};
+
+Spelled spelled(char32_t unit, InputMode mode)
+{
+    char32_t code = unit;
+    if (mode == InputMode::Byte && unit >= 0x80 && unit < 0xA0)
+        code = WINDOWS_1252_80_TO_9F[unit - 0x80];
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < TRANSLITERATION_COUNT; start = TRANSLITERATION_ENDS[i++]) {
+        if (TRANSLITERATED_CODES[i] != code)
+            continue;
+        std::string text(TRANSLITERATION_TEXT + start, TRANSLITERATION_TEXT + TRANSLITERATION_ENDS[i]);
+        const bool all_typeable = std::all_of(text.begin(), text.end(), [](char c) { return typeable(static_cast<unsigned char>(c)); });
+        return {all_typeable, all_typeable ? text : ""};
+    }
+    return {false, ""};
+}
+
+// Whether a unit is reported, and what it types.
+bool reported(char32_t unit, InputMode mode, bool spelling, std::vector<std::uint16_t>& typed)
+{
+    if (unit == '\r')
+        return false;
+    if (typeable(unit)) {
+        typed.push_back(static_cast<std::uint16_t>(unit));
+        return false;
+    }
+    if (!spelling)
+        return true;
+    const Spelled spelling_of_unit = spelled(unit, mode);
+    for (char c : spelling_of_unit.text)
+        typed.push_back(static_cast<unsigned char>(c));
+    return !spelling_of_unit.typed;
+}
+
+template <std::size_t N> bool listed(const CodeRange (&ranges)[N], char32_t code)
+{
+    return std::any_of(ranges, ranges + N, [code](const CodeRange& range) { return code >= range.first && code <= range.last; });
+}
+
+// What shows a character in a UTF-8 report line, as the description says.
+std::string shown_in_utf8(char32_t unit)
+{
+    if (unit < 0x20)
+        return encode_utf8(0x2400 + unit);
+    if (unit == 0x7F)
+        return encode_utf8(0x2421);
+    if (unit < 0x80)
+        return encode_utf8(unit);
+    if (listed(LINE_BREAK_RANGES, unit))
+        return encode_utf8(0x2424);
+    if (listed(INVISIBLE_RANGES, unit))
+        return encode_utf8(0x2B1A);
+    if (listed(MARK_RANGES, unit))
+        return encode_utf8(0x25CC) + encode_utf8(unit);
+    if (listed(SPACE_RANGES, unit))
+        return encode_utf8(0x2423);
+    return encode_utf8(unit);
+}
+
 // The report lines as the description words them, line and column counted here.
-std::string expected_reports(const std::vector<char32_t>& units, InputMode mode, bool numbered)
+std::string expected_reports(const std::vector<char32_t>& units, InputMode mode, bool numbered, bool spelling)
 {
     std::string reports;
     std::uint64_t line = 1;
     std::uint64_t column = 1;
+    std::vector<std::uint16_t> typed;
     for (char32_t unit : units) {
-        if (unit != '\r' && !typeable(unit)) {
+        if (reported(unit, mode, spelling, typed)) {
             if (numbered)
                 reports += std::to_string(line) + ":" + std::to_string(column) + ": ";
             char digits[16];
@@ -128,16 +198,7 @@ std::string expected_reports(const std::vector<char32_t>& units, InputMode mode,
                 shown = "\xEF\xBF\xBD";
                 std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(unit & 0xFF));
             } else {
-                char32_t stand_in = unit;
-                if (unit < 0x20)
-                    stand_in = 0x2400 + unit;
-                else if (unit == 0x7F)
-                    stand_in = 0x2421;
-                else if (unit == 0x85 || unit == 0x2028 || unit == 0x2029)
-                    stand_in = 0x2424;
-                else if (unit >= 0x80 && unit < 0xA0)
-                    stand_in = 0x25CC;
-                shown = encode_utf8(stand_in);
+                shown = shown_in_utf8(unit);
                 std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit));
             }
             reports += "Unknown code: " + shown + " <-> " + digits + "h\n";
@@ -177,17 +238,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Vary how the input is split and how small the buffers are, from the size.
     const std::size_t block_size = 1 + size % 13;
-    std::vector<unsigned char> macro_block(MACRO_ROOM_PER_UNIT + size % 97);
-    std::vector<unsigned char> message_block(MAX_MESSAGE_ROOM_PER_UNIT + size % 31);
-    std::vector<UnknownPlace> place_block(1 + size % 5);
-    // And the options: UTF-8 for odd sizes, numbered report lines for every third.
+    // And the options: UTF-8 for odd sizes, numbered report lines for every
+    // third, spellings for two sizes in five.
     const bool utf8 = size % 2 == 1;
     const bool numbered = size % 3 == 2;
+    const bool spelling = size % 5 >= 3;
+    std::vector<unsigned char> macro_block((spelling ? MAX_MACRO_ROOM_PER_UNIT : MACRO_ROOM_PER_UNIT) + size % 97);
+    std::vector<unsigned char> message_block(MAX_MESSAGE_ROOM_PER_UNIT + size % 31);
+    std::vector<UnknownPlace> place_block(1 + size % 5);
     Collected collected;
     TextToMacro conversion = start_text_to_macro({macro_block.data(), macro_block.size(), 0},
                                                  {message_block.data(), message_block.size(), 0},
                                                  {place_block.data(), place_block.size(), 0},
-                                                 {&collected, take_macro, take_reports}, {utf8, numbered});
+                                                 {&collected, take_macro, take_reports}, {utf8, numbered, spelling});
     for (std::size_t start = 0; start < size; start += block_size)
         convert_text(conversion, input.subspan(start, std::min(block_size, size - start)));
     finish_text(conversion);
@@ -200,12 +263,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("wrong input mode");
     if (conversion.state.unit_count != units.size())
         fail("units counted:", std::to_string(conversion.state.unit_count));
-    // Each place names a unit without a key, in order, where it stands.
+    // Each place names a reported unit, in order, where it stands.
     std::size_t next_place = 0;
     std::uint64_t line = 1;
     std::uint64_t column = 1;
+    std::vector<std::uint16_t> typed;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        if (!typeable(units[i]) && units[i] != '\r') {
+        if (reported(units[i], mode, spelling, typed)) {
             if (next_place >= collected.places.size())
                 fail("a place is missing for unit", std::to_string(i));
             const UnknownPlace& place = collected.places[next_place++];
@@ -222,13 +286,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("malformed macro:", playback.fault);
     if (!playback.ends_in_upper_case)
         fail("the macro ends in lower case");
-    std::vector<std::uint16_t> typed;
-    for (char32_t unit : units)
-        if (typeable(unit))
-            typed.push_back(static_cast<std::uint16_t>(unit));
     if (playback.typed != typed)
         fail("the macro types something else");
-    if (std::string(messages.begin(), messages.end()) != expected_reports(units, mode, numbered))
+    if (std::string(messages.begin(), messages.end()) != expected_reports(units, mode, numbered, spelling))
         fail("wrong report lines");
 
     Player player;
