@@ -63,6 +63,36 @@ inline void append_paragraph(std::string& text)
     text += "\n\n";
 }
 
+// Words of typeset UTF-8 text: typographic quotes, apostrophes and dashes,
+// accented letters, a no-break space, Cyrillic and Greek, now and then an emoji.
+// clang-format off
+inline const char* const TYPOGRAPHIC_WORDS[] = {
+    "caf\u00E9", "na\u00EFve", "r\u00E9sum\u00E9", "Z\u00FCrich", "\u201Cquoted\u201D", "it\u2019s", "don\u2019t",
+    "\u2014", "\u2013", "so\u2026", "\u041C\u043E\u0441\u043A\u0432\u0430", "\u0391\u03B8\u03AE\u03BD\u03B1",
+    "Stra\u00DFe", "\u00C6sir", "\u00BD", "\u2192", "10\u00A0km", "fa\u00E7ade", "\u2018single\u2019",
+    "\u00AB\u00A0oui\u00A0\u00BB", "\U0001F600",
+};
+// clang-format on
+
+// Appends a paragraph of prose in which about one word in three is typeset.
+inline void append_typographic_paragraph(std::string& text)
+{
+    std::string plain;
+    append_paragraph(plain);
+    std::size_t word_start = 0;
+    for (std::size_t i = 0; i <= plain.size(); ++i) {
+        if (i < plain.size() && plain[i] != ' ' && plain[i] != '\n')
+            continue;
+        if (i > word_start && next_random() % 3 == 0)
+            text += TYPOGRAPHIC_WORDS[next_random() % (sizeof TYPOGRAPHIC_WORDS / sizeof TYPOGRAPHIC_WORDS[0])];
+        else
+            text.append(plain, word_start, i - word_start);
+        if (i < plain.size())
+            text += plain[i];
+        word_start = i + 1;
+    }
+}
+
 inline void append_unknown(std::string& text)
 {
     // Bytes from 0x80 up, tabs and underscores, with a letter now and then.

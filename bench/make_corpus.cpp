@@ -1,7 +1,9 @@
 // Writes a deterministic benchmark text to standard output:
 //   make_corpus KIND SIZE
 // KIND: prose (8-bit English-like text), utf16le / utf16be (the same prose
-// after a byte-order mark), unknown (mostly characters the keyboard lacks).
+// after a byte-order mark), unknown (mostly characters the keyboard lacks),
+// typographic (UTF-8 prose, about a third of its words typeset: quotes,
+// dashes, accented letters, Cyrillic and Greek).
 // SIZE: bytes of output, with an optional K, M or G suffix (binary units).
 #include <cstdint>
 #include <cstdio>
@@ -38,14 +40,14 @@ std::uint64_t parse_size(const char* text)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_corpus prose|utf16le|utf16be|unknown SIZE\n");
+        std::fprintf(stderr, "usage: make_corpus prose|utf16le|utf16be|unknown|typographic SIZE\n");
         return 2;
     }
     const std::string kind = argv[1];
     std::uint64_t left = parse_size(argv[2]);
     const bool le = kind == "utf16le";
     const bool be = kind == "utf16be";
-    if (!le && !be && kind != "prose" && kind != "unknown") {
+    if (!le && !be && kind != "prose" && kind != "unknown" && kind != "typographic") {
         std::fprintf(stderr, "make_corpus: unknown kind: %s\n", argv[1]);
         return 2;
     }
@@ -57,7 +59,9 @@ int main(int argc, char** argv)
     while (left > 0) {
         text.clear();
         while (text.size() < 64 * 1024)
-            kind == "unknown" ? corpus::append_unknown(text) : corpus::append_paragraph(text);
+            kind == "unknown"       ? corpus::append_unknown(text)
+            : kind == "typographic" ? corpus::append_typographic_paragraph(text)
+                                    : corpus::append_paragraph(text);
         for (char c : text) {
             if (le || be) {
                 block.push_back(le ? c : '\0');

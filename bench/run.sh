@@ -44,6 +44,16 @@ hyperfine --style basic --warmup 1 --runs 5 "$program < $prose > /dev/null" "$pr
 awk -F': ' '/Maximum resident set size/ { printf "peak resident memory with -u -n: %d KiB\n", $2 }' "$corpora/time.txt"
 
 echo
+echo "UTF-8 prose with a third of its words typeset: the default mode, -u, and -u -t (spellings), report lines to /dev/null:"
+typographic="$corpora/typographic-$size.txt"
+[ -f "$typographic" ] || "$make_corpus" typographic "$size" > "$typographic"
+hyperfine --style basic --warmup 1 --runs 5 "$program < $typographic > /dev/null 2> /dev/null" \
+  "$program -u < $typographic > /dev/null 2> /dev/null" "$program -u -t < $typographic > /dev/null 2> /dev/null" \
+  "$program -u -t -n < $typographic > /dev/null 2> /dev/null" 2>&1 | grep -E '^Benchmark|Time \(mean'
+/usr/bin/time -o "$corpora/time.txt" -v "$program" -u -t -n < "$typographic" > /dev/null 2>&1
+awk -F': ' '/Maximum resident set size/ { printf "peak resident memory with -u -t -n: %d KiB\n", $2 }' "$corpora/time.txt"
+
+echo
 echo "| input through a pipe | peak resident memory |"
 echo "|---|---|"
 for input_size in 1M 1G; do

@@ -3,6 +3,7 @@
 #include "conversion/converter.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -62,19 +63,28 @@ template <InputMode MODE> constexpr char32_t spelled_character(char32_t unit)
     return unit;  // a byte of no valid UTF-8 sequence has no spelling
 }
 
+// Whether every character of each spelling has a key, by spelling number;
+// a spelling with one that has none types nothing, and its character is
+// reported.
+constexpr auto SPELLING_HAS_KEYS = [] {
+    std::array<bool, TRANSLITERATION_COUNT + 1> has_keys{};
+    for (std::size_t number = 1; number <= TRANSLITERATION_COUNT; ++number) {
+        has_keys[number] = true;
+        for (char c : spelling_text(number))
+            has_keys[number] = has_keys[number] && UNIT_RECORDS[0][static_cast<unsigned char>(c)].known;
+    }
+    return has_keys;
+}();
+
 // Types the ASCII spelling of a unit without a key, if it has one whose
 // characters all have keys; each goes through the case toggle as typed text
 // does. Returns false, having typed nothing, otherwise.
 template <InputMode MODE> inline bool type_spelling(UnitWriter& writer, char32_t unit)
 {
-    const AsciiSpelling spelling = find_ascii_spelling(spelled_character<MODE>(unit));
-    if (!spelling.found)
+    const std::size_t number = find_spelling_number(spelled_character<MODE>(unit));
+    if (!SPELLING_HAS_KEYS[number])
         return false;
-    for (char c : spelling.text) {
-        if (!UNIT_RECORDS[0][static_cast<unsigned char>(c)].known)
-            return false;
-    }
-    for (char c : spelling.text)
+    for (char c : spelling_text(number))
         type_records(writer, static_cast<unsigned char>(c));
     return true;
 }
@@ -183,23 +193,22 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
     }
     if (decoder.held_size > 0)
         return done;
-    // The cursors in a local, as in convert_run; runs of ASCII go through
-    // the loop that 8-bit text takes.
+    // The cursors in a local, as in convert_run. A byte at a time, ASCII
+    // first: in typeset text the runs of ASCII are short, and a loop that
+    // looked for their ends would cost more than it saves.
     UnitWriter local = writer;
     const unsigned char* const bytes = input.data();
     const std::size_t end = input.size();
     std::size_t at = done.bytes;
     std::size_t units = done.units;
     while (at < end && units < unit_budget) {
-        const std::size_t run = ascii_run(bytes + at, std::min(end - at, unit_budget - units));
-        if (run > 0) {
-            local = convert_run<InputMode::Utf8, LOCATE>(
-                local, run, [ascii = bytes + at](std::size_t i) { return static_cast<char32_t>(ascii[i]); });
-            at += run;
-            units += run;
+        if (bytes[at] < 0x80) {
+            convert_unit<InputMode::Utf8, LOCATE>(local, bytes[at]);
+            ++at;
+            ++units;
             continue;
         }
-        const Utf8Step step = decode_utf8(bytes + at, end - at, false);
+        const Utf8Step step = decode_utf8_within(bytes + at, end - at);
         if (step.size == 0) {
             // The start of a sequence that the next block completes.
             decoder.held_size = static_cast<std::uint8_t>(end - at);

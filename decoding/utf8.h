@@ -65,19 +65,19 @@ constexpr Utf8Step decode_utf8(const unsigned char* bytes, std::size_t available
     return {code, static_cast<std::uint8_t>(size)};
 }
 
-// How many bytes at the front of `bytes`, up to `limit`, are ASCII: each is a
-// character of its own. Eight at a time while they last.
-inline std::size_t ascii_run(const unsigned char* bytes, std::size_t limit)
+// decode_utf8 for a text in the middle of a block, with the common cases
+// first and small enough to inline where it is called: a whole sequence of
+// two bytes, or of three whose second byte may take any continuation value
+// (leads E1 to EF but ED). Everything else goes to decode_utf8.
+constexpr Utf8Step decode_utf8_within(const unsigned char* bytes, std::size_t available)
 {
-    std::size_t count = 0;
-    for (std::uint64_t word = 0; count + 8 <= limit; count += 8) {
-        std::memcpy(&word, bytes + count, 8);
-        if ((word & 0x8080808080808080u) != 0)
-            break;
-    }
-    while (count < limit && bytes[count] < 0x80)
-        ++count;
-    return count;
+    const unsigned char lead = bytes[0];
+    if (available >= 2 && lead >= 0xC2 && lead <= 0xDF && (bytes[1] & 0xC0) == 0x80)
+        return {static_cast<char32_t>((lead & 0x1Fu) << 6 | (bytes[1] & 0x3Fu)), 2};
+    if (available >= 3 && lead >= 0xE1 && lead <= 0xEF && lead != 0xED && (bytes[1] & 0xC0) == 0x80 &&
+        (bytes[2] & 0xC0) == 0x80)
+        return {static_cast<char32_t>((lead & 0x0Fu) << 12 | (bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu)), 3};
+    return decode_utf8(bytes, available, false);
 }
 
 // Writes `code` (a code point) in UTF-8; returns the position after it.

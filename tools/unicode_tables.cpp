@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,12 +145,15 @@ std::vector<UChar32> windows_1252_high_bytes()
     return codes;
 }
 
-enum class Kind { Visible, LineBreak, Invisible, Mark, Space };
+// What a line of text can show of a character; the numbers are the table's.
+enum class Kind { Itself = 0, Control = 1, LineBreak = 2, Invisible = 3, Mark = 4, Space = 5 };
 
-// What a report line must show in place of a character from U+0080 on
-// (the ASCII controls have their pictures, whatever the data).
 Kind kind_of(UChar32 code)
 {
+    if (code < 0x20 || code == 0x7F)
+        return Kind::Control;  // each has its control picture
+    if (code < 0x80)
+        return Kind::Itself;
     const auto line_break = static_cast<ULineBreak>(u_getIntPropertyValue(code, UCHAR_LINE_BREAK));
     if (line_break == U_LB_MANDATORY_BREAK || line_break == U_LB_NEXT_LINE || line_break == U_LB_LINE_FEED ||
         line_break == U_LB_CARRIAGE_RETURN)
@@ -162,7 +167,43 @@ Kind kind_of(UChar32 code)
         return Kind::Mark;
     if (category == U_SPACE_SEPARATOR)
         return Kind::Space;
-    return Kind::Visible;
+    return Kind::Itself;
+}
+
+// A value for every code point as a two-stage table, PREFIX_BLOCK_INDEX and
+// PREFIX_BLOCKS: blocks of 256 code points, each distinct block kept once.
+void print_two_stage_table(const char* prefix, const char* element_type, const std::function<int(UChar32)>& value_of)
+{
+    constexpr UChar32 BLOCK_SIZE = 256;
+    std::vector<std::vector<int>> blocks;
+    std::vector<std::size_t> block_of;
+    for (UChar32 start = 0; start <= LAST_CODE_POINT; start += BLOCK_SIZE) {
+        std::vector<int> block;
+        for (UChar32 code = start; code < start + BLOCK_SIZE; ++code)
+            block.push_back(value_of(code));
+        std::size_t index = 0;
+        while (index < blocks.size() && blocks[index] != block)
+            ++index;
+        if (index == blocks.size())
+            blocks.push_back(block);
+        block_of.push_back(index);
+    }
+    if (blocks.size() > 256) {
+        std::fprintf(stderr, "unicode_tables: %zu distinct blocks do not fit a byte\n", blocks.size());
+        std::exit(1);
+    }
+    std::printf("inline constexpr std::size_t %s_BLOCK_COUNT = %zu;\n", prefix, blocks.size());
+    std::printf("inline constexpr std::uint8_t %s_BLOCK_INDEX[0x%zX] = {\n", prefix, block_of.size());
+    for (std::size_t i = 0; i < block_of.size(); ++i)
+        std::printf("%s%zu,%s", i % 24 == 0 ? "    " : " ", block_of[i], i % 24 == 23 || i + 1 == block_of.size() ? "\n" : "");
+    std::printf("};\ninline constexpr %s %s_BLOCKS[%s_BLOCK_COUNT][256] = {\n", element_type, prefix, prefix);
+    for (const std::vector<int>& block : blocks) {
+        std::printf("    {\n");
+        for (std::size_t i = 0; i < block.size(); ++i)
+            std::printf("%s%d,%s", i % 16 == 0 ? "        " : " ", block[i], i % 16 == 15 ? "\n" : "");
+        std::printf("    },\n");
+    }
+    std::printf("};\n");
 }
 
 struct Range {
@@ -256,7 +297,29 @@ int main()
             line += quoted(spellings[j].ascii);
         std::printf("    \"%s\"%s\n", line.c_str(), i + 16 >= spellings.size() ? ";" : "");
     }
+    std::printf("\n// The index in TRANSLITERATED_CODES of U+XXXXYY's spelling, plus one, is\n"
+                "// SPELLING_BLOCKS[SPELLING_BLOCK_INDEX[0xXXXX]][0xYY]; 0 where it has none.\n");
+    std::map<UChar32, int> spelling_number;
+    for (std::size_t i = 0; i < spellings.size(); ++i)
+        spelling_number[spellings[i].code] = static_cast<int>(i + 1);
+    print_two_stage_table("SPELLING", "std::uint16_t", [&spelling_number](UChar32 code) {
+        const auto found = spelling_number.find(code);
+        return found == spelling_number.end() ? 0 : found->second;
+    });
 
+    std::printf("\n// What a line of text can show of a character.\n"
+                "enum class CharacterShape : std::uint8_t {\n"
+                "    Itself = 0,     // shows as it is\n"
+                "    Control = 1,    // an ASCII control character\n"
+                "    LineBreak = 2,  // ends the line: next line, the line and paragraph separators\n"
+                "    Invisible = 3,  // shows nothing: C1 controls, format characters, default ignorables, noncharacters\n"
+                "    Mark = 4,       // a combining mark: shows on the character before it\n"
+                "    Space = 5,      // a space other than the ASCII space\n"
+                "};\n");
+    std::printf("\n// The shape of U+XXXXYY is SHAPE_BLOCKS[SHAPE_BLOCK_INDEX[0xXXXX]][0xYY],\n"
+                "// as a CharacterShape.\n");
+    print_two_stage_table("SHAPE", "std::uint8_t", [](UChar32 code) { return static_cast<int>(kind_of(code)); });
+    std::printf("\n// The same from U+0080 on, as ranges of each shape, for readers and checks.\n");
     print_ranges("LINE_BREAK_RANGES", "Characters that end a line: next line, the line and paragraph separators.",
                  ranges_of(Kind::LineBreak));
     print_ranges("INVISIBLE_RANGES",

@@ -54,6 +54,25 @@ TEST(Utf8, DecodesWellFormedSequencesAndSplitsTheRest)
     }
 }
 
+TEST(Utf8, TheInlinedCommonCasesDecodeAsTheWholeDecoderDoes)
+{
+    // Every sequence of one, two and three bytes, also where fewer are there.
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        for (unsigned second = 0; second < 256; ++second) {
+            for (unsigned third = 0; third < 256; ++third) {
+                const unsigned char bytes[] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(second),
+                                               static_cast<unsigned char>(third)};
+                for (std::size_t available = third == 0 ? 1 : 3; available <= 3; ++available) {
+                    const Utf8Step fast = decode_utf8_within(bytes, available);
+                    const Utf8Step whole = decode_utf8(bytes, available, false);
+                    ASSERT_EQ(fast.unit, whole.unit) << lead << " " << second << " " << third << " " << available;
+                    ASSERT_EQ(fast.size, whole.size) << lead << " " << second << " " << third << " " << available;
+                }
+            }
+        }
+    }
+}
+
 TEST(Utf8, AValidStartWaitsForMoreUnlessTheInputHasEnded)
 {
     const unsigned char emoji[] = {0xF0, 0x9F, 0x98, 0x80};

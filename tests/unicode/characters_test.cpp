@@ -38,22 +38,30 @@ TEST(Characters, AsciiSpellingsAreTheNearestCharacters)
         {0x6771, false, ""},    {0x1F600, false, ""},    {0x200B, false, ""},  {0x10FFFF, false, ""},
     };
     for (const auto& c : cases) {
-        const AsciiSpelling spelling = find_ascii_spelling(c.code);
-        EXPECT_EQ(spelling.found, c.found) << std::hex << static_cast<std::uint32_t>(c.code);
-        EXPECT_EQ(std::string(spelling.text), c.spelling) << std::hex << static_cast<std::uint32_t>(c.code);
+        const std::size_t number = find_spelling_number(c.code);
+        EXPECT_EQ(number != 0, c.found) << std::hex << static_cast<std::uint32_t>(c.code);
+        if (number != 0) {
+            EXPECT_EQ(std::string(spelling_text(number)), c.spelling) << std::hex << static_cast<std::uint32_t>(c.code);
+        }
     }
 }
 
-TEST(Characters, SpellingTableIsSortedAndPrintable)
+TEST(Characters, SpellingTablesAgreeAndArePrintable)
 {
-    // The lookup is a binary search, and every spelling is typed key by key.
+    // The lookup table numbers each listed character's spelling and no other
+    // character's, and every spelling is typed key by key.
+    std::size_t numbered = 0;
+    for (char32_t code = 0; code <= 0x10FFFF; ++code)
+        numbered += find_spelling_number(code) != 0 ? 1u : 0u;
+    EXPECT_EQ(numbered, TRANSLITERATION_COUNT);
     for (std::size_t i = 0; i < TRANSLITERATION_COUNT; ++i) {
+        ASSERT_EQ(find_spelling_number(TRANSLITERATED_CODES[i]), i + 1) << i;
         ASSERT_GE(TRANSLITERATED_CODES[i], 0x80u) << i;
         if (i > 0) {
             ASSERT_LT(TRANSLITERATED_CODES[i - 1], TRANSLITERATED_CODES[i]) << i;
             ASSERT_LE(TRANSLITERATION_ENDS[i - 1], TRANSLITERATION_ENDS[i]) << i;
         }
-        const std::string_view text = find_ascii_spelling(TRANSLITERATED_CODES[i]).text;
+        const std::string_view text = spelling_text(i + 1);
         ASSERT_LE(text.size(), LONGEST_TRANSLITERATION) << i;
         for (char c : text)
             ASSERT_TRUE(c >= 0x20 && c < 0x7F) << i;
@@ -79,6 +87,24 @@ TEST(Characters, ShapesSayWhatALineCannotShow)
     };
     for (const auto& c : cases)
         EXPECT_EQ(character_shape(c.code), c.shape) << std::hex << static_cast<std::uint32_t>(c.code);
+}
+
+TEST(Characters, ShapeTableAgreesWithTheRangesEverywhere)
+{
+    // Two forms of the same data: the two-stage table the lookup reads, and
+    // the ranges a reader can check against Unicode's character database.
+    for (char32_t code = 0x80; code <= 0x10FFFF; ++code) {
+        CharacterShape expected = CharacterShape::Itself;
+        if (in_ranges(LINE_BREAK_RANGES, code))
+            expected = CharacterShape::LineBreak;
+        else if (in_ranges(INVISIBLE_RANGES, code))
+            expected = CharacterShape::Invisible;
+        else if (in_ranges(MARK_RANGES, code))
+            expected = CharacterShape::Mark;
+        else if (in_ranges(SPACE_RANGES, code))
+            expected = CharacterShape::Space;
+        ASSERT_EQ(character_shape(code), expected) << std::hex << static_cast<std::uint32_t>(code);
+    }
 }
 
 TEST(Characters, RangesIncludeBothEnds)
