@@ -44,13 +44,14 @@ struct UnitWriter {
 
 // Types a character of the 8-bit records' range: its records in the current
 // case, and the case it leaves.
-inline const UnitRecords& type_records(UnitWriter& writer, std::size_t index)
+[[gnu::always_inline]] inline const UnitRecords& type_records(unsigned char*& macro, bool& lower_mode,
+                                                              std::size_t index)
 {
-    const UnitRecords& records = UNIT_RECORDS[writer.lower_mode][index];
+    const UnitRecords& records = UNIT_RECORDS[lower_mode][index];
     // A fixed-size copy is a few wide stores; only `size` bytes are kept.
-    std::memcpy(writer.macro, records.bytes, sizeof records.bytes);
-    writer.macro += records.size;
-    writer.lower_mode = (CASE_AFTER.bits[index] >> writer.lower_mode) & 1;
+    std::memcpy(macro, records.bytes, sizeof records.bytes);
+    macro += records.size;
+    lower_mode = (CASE_AFTER.bits[index] >> lower_mode) & 1;
     return records;
 }
 
@@ -76,23 +77,40 @@ constexpr auto SPELLING_HAS_KEYS = [] {
     return has_keys;
 }();
 
+struct Spelled {
+    bool typed;
+    unsigned char* macro;
+    bool lower_mode;
+};
+
 // Types the ASCII spelling of a unit without a key, if it has one whose
 // characters all have keys; each goes through the case toggle as typed text
-// does. Returns false, having typed nothing, otherwise.
-template <InputMode MODE> inline bool type_spelling(UnitWriter& writer, char32_t unit)
+// does. Otherwise types nothing, and says so. Takes and gives the cursors by
+// value: the unit loop's writer must not have its address taken, or the
+// stores of records would send its cursors back to memory at every unit.
+template <InputMode MODE> Spelled type_spelling(char32_t unit, unsigned char* macro, bool lower_mode)
 {
     const std::size_t number = find_spelling_number(spelled_character<MODE>(unit));
     if (!SPELLING_HAS_KEYS[number])
-        return false;
+        return {false, macro, lower_mode};
     for (char c : spelling_text(number))
-        type_records(writer, static_cast<unsigned char>(c));
-    return true;
+        type_records(macro, lower_mode, static_cast<unsigned char>(c));
+    return {true, macro, lower_mode};
 }
 
-template <InputMode MODE, bool LOCATE> inline void convert_unit(UnitWriter& writer, char32_t unit)
+// Inlined into every loop whatever its size, or the loops' cursors would go
+// through memory at every unit.
+template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void convert_unit(UnitWriter& writer, char32_t unit)
 {
-    const UnitRecords& records = type_records(writer, unit_records_index(unit));
-    if (!records.known && !(writer.transliterate && type_spelling<MODE>(writer, unit))) [[unlikely]] {
+    const UnitRecords& records = type_records(writer.macro, writer.lower_mode, unit_records_index(unit));
+    bool reported = !records.known;
+    if (reported && writer.transliterate) [[unlikely]] {
+        const Spelled spelled = type_spelling<MODE>(unit, writer.macro, writer.lower_mode);
+        reported = !spelled.typed;
+        writer.macro = spelled.macro;
+        writer.lower_mode = spelled.lower_mode;
+    }
+    if (reported) [[unlikely]] {
         if constexpr (LOCATE) {
             if (writer.numbered)
                 writer.messages = write_line_column(writer.messages, writer.line, writer.column);

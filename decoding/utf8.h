@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // A unit that stands for one byte of no valid UTF-8 sequence: the flag and
 // the byte. No code point has this bit, so no row of any table matches it.
