@@ -211,22 +211,19 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
     }
     if (decoder.held_size > 0)
         return done;
-    // The cursors in a local, as in convert_run; a character at a time,
-    // each from at least one byte, so that a unit is begun only before
-    // `stop` and the budget holds. In typeset text the runs of ASCII are
-    // short, and a loop that looked for their ends would cost more than it
-    // saves.
+    // The cursors in a local, as in convert_run. A byte at a time, ASCII
+    // first: in typeset text the runs of ASCII are short, and a loop that
+    // looked for their ends would cost more than it saves.
     UnitWriter local = writer;
     const unsigned char* const bytes = input.data();
     const std::size_t end = input.size();
-    const std::size_t start = done.bytes;
-    const std::size_t stop = start + std::min(end - start, unit_budget - done.units);
-    std::size_t at = start;
-    std::size_t continuation_bytes = 0;
-    while (at < stop) {
+    std::size_t at = done.bytes;
+    std::size_t units = done.units;
+    while (at < end && units < unit_budget) {
         if (bytes[at] < 0x80) {
             convert_unit<InputMode::Utf8, LOCATE>(local, bytes[at]);
             ++at;
+            ++units;
             continue;
         }
         const Utf8Step step = decode_utf8_within(bytes + at, end - at);
@@ -234,15 +231,15 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
             // The start of a sequence that the next block completes.
             decoder.held_size = static_cast<std::uint8_t>(end - at);
             std::memcpy(decoder.held, bytes + at, end - at);
-            writer = local;
-            return {end, done.units + (at - start) - continuation_bytes};
+            at = end;
+            break;
         }
         convert_unit<InputMode::Utf8, LOCATE>(local, step.unit);
         at += step.size;
-        continuation_bytes += step.size - 1u;
+        ++units;
     }
     writer = local;
-    return {at, done.units + (at - start) - continuation_bytes};
+    return {at, units};
 }
 
 template <bool LOCATE>
