@@ -11,14 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "keyboard/key_characters.h"
+#include "keyboard/keyboard_picture.h"
 #include "macro/macro_writer.h"
 #include "support/conversion_run.h"
 
 namespace {
 
-std::string read_reference()
+std::string read_file(const char* path)
 {
-    std::ifstream file(FORMAT_REFERENCE_PATH);
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
@@ -26,7 +27,7 @@ std::string read_reference()
 
 TEST(FormatReference, ExampleDumpIsWhatTheConverterWrites)
 {
-    std::istringstream lines(read_reference());
+    std::istringstream lines(read_file(FORMAT_REFERENCE_PATH));
     Bytes shown;
     std::size_t expected_offset = 0;
     bool in_dump = false;
@@ -55,7 +56,7 @@ TEST(FormatReference, ExampleDumpIsWhatTheConverterWrites)
 
 TEST(FormatReference, TableOfKeysIsTheKeyboard)
 {
-    std::istringstream lines(read_reference());
+    std::istringstream lines(read_file(FORMAT_REFERENCE_PATH));
     // | group | line | `name` | types alone | `press` | `release` | `shifted` or nothing |
     const std::regex key_row(
         R"(^\| (\d+) \| (\d+) \| `([^`]+)` \| [^|]+ \| `([0-9A-F]{8})` \| `([0-9A-F]{8})` \| (?:`(.)`)? *\|$)");
@@ -82,6 +83,16 @@ TEST(FormatReference, TableOfKeysIsTheKeyboard)
     }
     EXPECT_EQ(keyboard.size(), 50u);
     EXPECT_EQ(shown, keyboard);
+}
+
+TEST(FormatReference, KeyboardPictureIsDrawnFromTheLayout)
+{
+    static char picture[KEYBOARD_PICTURE_CAPACITY];
+    const std::size_t size = write_keyboard_picture(picture);
+    ASSERT_GT(size, 0u);
+    EXPECT_EQ(read_file(KEYBOARD_PICTURE_PATH), std::string(picture, size))
+        << "docs/keyboard.svg is not the layout's picture: build the target keyboard_picture_doc";
+    EXPECT_NE(read_file(FORMAT_REFERENCE_PATH).find("![The keyboard](keyboard.svg)"), std::string::npos);
 }
 
 }  // namespace
