@@ -109,13 +109,17 @@ template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void conver
         reported = !spelled.typed;
         writer.macro = spelled.macro;
         writer.lower_mode = spelled.lower_mode;
+        if constexpr (LOCATE) {
+            if (spelled.typed && writer.places != nullptr)
+                *writer.places++ = {writer.unit, writer.line, writer.column, unit, true};
+        }
     }
     if (reported) [[unlikely]] {
         if constexpr (LOCATE) {
             if (writer.numbered)
                 writer.messages = write_line_column(writer.messages, writer.line, writer.column);
             if (writer.places != nullptr)
-                *writer.places++ = {writer.unit, writer.line, writer.column, unit};
+                *writer.places++ = {writer.unit, writer.line, writer.column, unit, false};
         }
         writer.messages = write_unknown_code_line(writer.messages, unit, MODE);
     }
@@ -310,7 +314,8 @@ bool hand_on_reports(TextToMacro& conversion)
 {
     OutputBuffer& reports = conversion.reports;
     PlaceBuffer& places = conversion.places;
-    if (reports.size == 0)
+    // Spelled units have places and no report line.
+    if (reports.size == 0 && places.size == 0)
         return true;
     const ConversionSink& sink = conversion.sink;
     const bool taken = sink.take_reports(sink.context, std::span(reports.data, reports.size),

@@ -18,9 +18,11 @@ struct UnknownPlace {
     std::uint64_t line;    // from 1; a line ends with each line feed unit
     std::uint64_t column;  // from 1, in units
     char32_t code;         // the unit; in UTF-8, INVALID_BYTE_FLAG | the byte for a byte of no valid sequence
+    bool spelled;          // typed as its spelling, with no report line
 };
 
-// The places of the reported units, kept in step with the report lines.
+// The places of the units without a key, in order: those reported, kept in
+// step with the report lines, and with spellings on those spelled too.
 struct PlaceBuffer {
     UnknownPlace* data;  // null: the places are not kept
     std::size_t capacity;

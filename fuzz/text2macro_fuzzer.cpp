@@ -263,17 +263,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("wrong input mode");
     if (conversion.state.unit_count != units.size())
         fail("units counted:", std::to_string(conversion.state.unit_count));
-    // Each place names a reported unit, in order, where it stands.
+    // Each place names a reported or spelled unit, in order, where it stands.
     std::size_t next_place = 0;
     std::uint64_t line = 1;
     std::uint64_t column = 1;
     std::vector<std::uint16_t> typed;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        if (reported(units[i], mode, spelling, typed)) {
+        const bool keyless = units[i] != '\r' && !typeable(units[i]);
+        const bool is_reported = reported(units[i], mode, spelling, typed);
+        if (keyless) {
             if (next_place >= collected.places.size())
                 fail("a place is missing for unit", std::to_string(i));
             const UnknownPlace& place = collected.places[next_place++];
-            if (place.unit != i || place.line != line || place.column != column || place.code != units[i])
+            if (place.unit != i || place.line != line || place.column != column || place.code != units[i] ||
+                place.spelled == is_reported)
                 fail("a wrong place for unit", std::to_string(i));
         }
         column = units[i] == '\n' ? 1 : column + 1;

@@ -1,5 +1,6 @@
 // The library's two directions for the browser and for Node: text to macro and
-// macro to text, driven from JavaScript over a block in the module's memory.
+// macro to text, driven from JavaScript over a block in the module's memory,
+// and the keyboard's picture and a record-by-record player for the replay.
 // Nothing here converts or checks anything itself: it feeds the same streams
 // as the commands, and hands what they produce to JavaScript as it comes.
 // Every size JavaScript gives is checked here, not trusted.
@@ -10,39 +11,45 @@
 #include <emscripten/emscripten.h>
 
 #include "conversion/converter.h"
+#include "keyboard/keyboard_picture.h"
 #include "playback/macro_stream.h"
 
 namespace {
 
-constexpr std::size_t INPUT_CAPACITY = 64 * 1024;
-constexpr std::size_t MACRO_CAPACITY = 256 * 1024;
+constexpr std::size_t INPUT_CAPACITY = 256 * 1024;
+constexpr std::size_t MACRO_CAPACITY = 2 * 1024 * 1024;
 constexpr std::size_t REPORT_CAPACITY = 64 * 1024;
 constexpr std::size_t PLACE_CAPACITY = 4 * 1024;
-constexpr std::size_t TEXT_CAPACITY = 64 * 1024;
+constexpr std::size_t TEXT_CAPACITY = 256 * 1024;
+constexpr std::size_t PLACE_VALUES = 5;  // unit, line, column, code and spelled, for JavaScript
 
 unsigned char input_block[INPUT_CAPACITY];
 unsigned char macro_block[MACRO_CAPACITY];
 unsigned char report_block[REPORT_CAPACITY];
 UnknownPlace places[PLACE_CAPACITY];
-double place_values[4 * PLACE_CAPACITY];  // unit, line, column, code of each place, for JavaScript
+double place_values[PLACE_VALUES * PLACE_CAPACITY];
 unsigned char text_block[TEXT_CAPACITY];
 char problem_text[MAX_PROBLEM_TEXT_SIZE];
+char picture[KEYBOARD_PICTURE_CAPACITY];
 
 TextToMacro conversion{};
 bool converting = false;
 MacroToText reading{};
 bool reading_started = false;
+Player replay{};
 
-// Handed to the functions that JavaScript sets on the module.
+// Handed to the functions that JavaScript sets on the module. The macro and
+// the text are views of the module's memory, valid until the call returns:
+// whoever keeps them copies them.
 EM_JS(void, take_macro_in_js, (const unsigned char* data, std::size_t size),
-      { Module['takeMacro'](HEAPU8.slice(data, data + size)); });
+      { Module['takeMacro'](HEAPU8.subarray(data, data + size)); });
 EM_JS(void, take_reports_in_js, (const unsigned char* data, std::size_t size, const double* values, std::size_t count),
       {
           Module['takeReports'](HEAPU8.slice(data, data + size),
-                                HEAPF64.slice(values >> 3, (values >> 3) + 4 * count));
+                                HEAPF64.slice(values >> 3, (values >> 3) + 5 * count));
       });
 EM_JS(void, take_text_in_js, (const unsigned char* data, std::size_t size),
-      { Module['takeText'](HEAPU8.slice(data, data + size)); });
+      { Module['takeText'](HEAPU8.subarray(data, data + size)); });
 
 bool take_macro(void*, std::span<const unsigned char> records)
 {
@@ -53,10 +60,12 @@ bool take_macro(void*, std::span<const unsigned char> records)
 bool take_reports(void*, std::span<const unsigned char> lines, std::span<const UnknownPlace> taken)
 {
     for (std::size_t i = 0; i < taken.size(); ++i) {
-        place_values[4 * i] = static_cast<double>(taken[i].unit);
-        place_values[4 * i + 1] = static_cast<double>(taken[i].line);
-        place_values[4 * i + 2] = static_cast<double>(taken[i].column);
-        place_values[4 * i + 3] = static_cast<double>(taken[i].code);
+        double* values = place_values + PLACE_VALUES * i;
+        values[0] = static_cast<double>(taken[i].unit);
+        values[1] = static_cast<double>(taken[i].line);
+        values[2] = static_cast<double>(taken[i].column);
+        values[3] = static_cast<double>(taken[i].code);
+        values[4] = taken[i].spelled ? 1 : 0;
     }
     take_reports_in_js(lines.data(), lines.size(), place_values, taken.size());
     return true;
@@ -74,6 +83,11 @@ std::size_t within_input(std::size_t size)
     return size < INPUT_CAPACITY ? size : INPUT_CAPACITY;
 }
 
+const MacroProblem& problem_of(int which)
+{
+    return which == 0 ? reading.player.problem : replay.problem;
+}
+
 }  // namespace
 
 extern "C" {
@@ -87,10 +101,20 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_input_capacity()
     return INPUT_CAPACITY;
 }
 
+// The keyboard's picture, as SVG text of web_keyboard_picture_size() bytes.
+EMSCRIPTEN_KEEPALIVE char* web_keyboard_picture()
+{
+    return picture;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_keyboard_picture_size()
+{
+    return write_keyboard_picture(picture);
+}
+
 // Starts a conversion, with text2macro's -u, -n and -t when `utf8`,
 // `line_numbers` and `transliterate` are not 0: the header goes to takeMacro
 // with the first records. Report lines go to takeReports with the places of
-// their characters.
+// their characters, and of the spelled ones too.
 EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int transliterate)
 {
     conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
@@ -159,19 +183,89 @@ EMSCRIPTEN_KEEPALIVE int web_play_has_problem()
 {
     return reading.player.has_problem ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE double web_play_problem_offset()
+
+// The replay: one record at a time, for showing each key as it goes.
+// Checks the header in the first `size` bytes (up to 16) of the input block;
+// returns 1 when it is good.
+EMSCRIPTEN_KEEPALIVE int web_replay_header(std::size_t size)
 {
-    return static_cast<double>(reading.player.problem.offset);
+    replay = Player{};
+    const std::size_t start = size < MACRO_HEADER_SIZE ? size : MACRO_HEADER_SIZE;
+    return play_header(replay, std::span(input_block, start)) ? 1 : 0;
+}
+// Plays the record at the replay's offset and moves past it. Returns the
+// character typed, TYPED_NOTHING (-1) or PLAYBACK_STOPPED (-2).
+EMSCRIPTEN_KEEPALIVE int web_replay_record(std::uint32_t tag, std::uint32_t event)
+{
+    if (replay.has_problem)
+        return PLAYBACK_STOPPED;
+    const int typed = play_record(replay, tag, event);
+    if (typed != PLAYBACK_STOPPED)
+        replay.offset += MACRO_RECORD_SIZE;
+    return typed;
+}
+// Ends the replay with `trailing_bytes` after the last whole record; returns 1 when all is well.
+EMSCRIPTEN_KEEPALIVE int web_replay_finish(std::size_t trailing_bytes)
+{
+    if (!replay.has_problem)
+        finish_playback(replay, trailing_bytes % MACRO_RECORD_SIZE);
+    return replay.has_problem ? 0 : 1;
+}
+// The keyboard as the replay left it: the key down (a slot, group * 16 + line,
+// or 255 for none), what is pending (0 nothing, 1 shift, 2 the first case
+// key), and 1 when the letters are in lower case.
+EMSCRIPTEN_KEEPALIVE int web_replay_down_key()
+{
+    return replay.down_key;
+}
+EMSCRIPTEN_KEEPALIVE int web_replay_pending()
+{
+    return static_cast<int>(replay.pending);
+}
+EMSCRIPTEN_KEEPALIVE int web_replay_lower_case()
+{
+    return replay.lower_mode ? 1 : 0;
 }
 
-// The problem in words, as macro2text words it; returns its length.
-EMSCRIPTEN_KEEPALIVE char* web_play_problem_text()
+// The first problem of the playback (`which` 0) or of the replay (1): its
+// offset, its kind (one of the three faults, the others 0), the word
+// concerned, the key slots concerned, and the problem in words as macro2text
+// words it, in web_problem_text(), of the returned length.
+EMSCRIPTEN_KEEPALIVE double web_problem_offset(int which)
+{
+    return static_cast<double>(problem_of(which).offset);
+}
+EMSCRIPTEN_KEEPALIVE int web_problem_format(int which)
+{
+    return static_cast<int>(problem_of(which).format);
+}
+EMSCRIPTEN_KEEPALIVE int web_problem_event(int which)
+{
+    return static_cast<int>(problem_of(which).event);
+}
+EMSCRIPTEN_KEEPALIVE int web_problem_playback(int which)
+{
+    return static_cast<int>(problem_of(which).playback);
+}
+EMSCRIPTEN_KEEPALIVE double web_problem_word(int which)
+{
+    return static_cast<double>(problem_of(which).word);
+}
+EMSCRIPTEN_KEEPALIVE int web_problem_key(int which)
+{
+    return problem_of(which).key;
+}
+EMSCRIPTEN_KEEPALIVE int web_problem_other_key(int which)
+{
+    return problem_of(which).other_key;
+}
+EMSCRIPTEN_KEEPALIVE char* web_problem_text()
 {
     return problem_text;
 }
-EMSCRIPTEN_KEEPALIVE std::size_t web_play_format_problem()
+EMSCRIPTEN_KEEPALIVE std::size_t web_format_problem(int which)
 {
-    return format_problem(reading.player.problem, problem_text);
+    return format_problem(problem_of(which), problem_text);
 }
 
 }  // extern "C"

@@ -206,7 +206,7 @@ TEST(Converter, SaysWhereEachUnitWithoutAKeyStands)
     // Lines end at each line feed; a carriage return is a unit of its line.
     const std::vector<std::uint16_t> units = {'a', '_', '\r', '\n', '\n', '~', 'b', 0x00E9, '\n', 0xD83D, 0xDE00};
     const std::vector<UnknownPlace> expected = {
-        {1, 1, 2, U'_'}, {5, 3, 1, U'~'}, {7, 3, 3, 0x00E9}, {9, 4, 1, 0xD83D}, {10, 4, 2, 0xDE00}};
+        {1, 1, 2, U'_', false}, {5, 3, 1, U'~', false}, {7, 3, 3, 0x00E9, false}, {9, 4, 1, 0xD83D, false}, {10, 4, 2, 0xDE00, false}};
     for (InputMode mode : {InputMode::Byte, InputMode::Utf16Le, InputMode::Utf16Be}) {
         std::vector<std::uint16_t> mode_units = units;
         if (mode == InputMode::Byte)
@@ -231,6 +231,33 @@ TEST(Converter, SaysWhereEachUnitWithoutAKeyStands)
                 EXPECT_EQ(output.messages, without.messages);
             }
         }
+    }
+}
+
+TEST(Converter, PlacesTheSpelledUnitsApartFromTheReportedOnes)
+{
+    // "é" and "—" are spelled, "_" and the emoji reported; with spellings
+    // on, a place is kept for each, in order, and only the reported ones have
+    // a report line.
+    const Bytes input = bytes_of("\xC3\xA9_\n\xE2\x80\x94\xF0\x9F\x98\x80");
+    const struct {
+        std::uint64_t unit, line, column;
+        char32_t code;
+        bool spelled;
+    } expected[] = {{0, 1, 1, 0x00E9, true}, {1, 1, 2, U'_', false}, {3, 2, 1, 0x2014, true}, {4, 2, 2, 0x1F600, false}};
+    for (std::size_t place_capacity : {1u, 3u, 64u}) {
+        SCOPED_TRACE("room for " + std::to_string(place_capacity) + " places");
+        const ConversionOutput output =
+            convert_all(InputMode::Utf8, input, 2, 1 << 20, 1 << 20, place_capacity, {true, false, true});
+        ASSERT_EQ(output.places.size(), std::size(expected));
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            EXPECT_EQ(output.places[i].unit, expected[i].unit) << i;
+            EXPECT_EQ(output.places[i].line, expected[i].line) << i;
+            EXPECT_EQ(output.places[i].column, expected[i].column) << i;
+            EXPECT_EQ(output.places[i].code, expected[i].code) << i;
+            EXPECT_EQ(output.places[i].spelled, expected[i].spelled) << i;
+        }
+        EXPECT_EQ(output.messages, convert_all(InputMode::Utf8, input, 2, 1 << 20, 1 << 20, 0, {true, false, true}).messages);
     }
 }
 

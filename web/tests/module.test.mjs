@@ -8,7 +8,7 @@ import { closeSync, mkdtempSync, openSync, readFileSync, readdirSync, writeFileS
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const { convert, play } = await import(join(process.env.SITE, 'text2macro.mjs'));
+const { convert, play, startReplay, keyboardPicture } = await import(join(process.env.SITE, 'text2macro.mjs'));
 const native = (command) => join(process.env.NATIVE, command);
 const fixtures = process.env.FIXTURES;
 
@@ -101,9 +101,10 @@ test('the glue keeps sizes within its block and needs no order of calls', async 
   const core = await createCore();
   const capacity = core._web_input_capacity();
   const parts = { macro: [], reports: [], text: [] };
-  core.takeMacro = (bytes) => parts.macro.push(bytes);
+  // The macro and the text come as views of the core's memory: kept, they are copied.
+  core.takeMacro = (view) => parts.macro.push(view.slice());
   core.takeReports = (bytes) => parts.reports.push(bytes);
-  core.takeText = (bytes) => parts.text.push(bytes);
+  core.takeText = (view) => parts.text.push(view.slice());
   const joined = (pieces) => Uint8Array.from(pieces.flatMap((piece) => Array.from(piece)));
 
   // Before a start, nothing is converted or played.
@@ -134,4 +135,45 @@ test('the glue keeps sizes within its block and needs no order of calls', async 
   assert.equal(core._web_play_has_problem(), 0);
   assert.equal(Buffer.from(joined(parts.text)).toString('latin1'), play(macro).text);
   assert.equal(core._web_play(capacity * 2), 1, 'after the finish nothing more is played');
+});
+
+// Replays `bytes` record by record as the page does: the text typed and the
+// first problem, where the replay stopped.
+function replay(bytes) {
+  const player = startReplay();
+  let step = player.header(bytes);
+  let text = '';
+  let at = 16;
+  const words = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  for (; !step.problem && at + 8 <= bytes.length; at += 8) {
+    step = player.record(words.getUint32(at, true), words.getUint32(at + 4, true));
+    text += step.typed ?? '';
+  }
+  if (!step.problem) step = player.finish(Math.max(0, bytes.length - at));
+  return { text, problem: step.problem, keyboard: step.keyboard };
+}
+
+test('a replay record by record types and stops as the playback does', () => {
+  for (const [name, bytes] of macros()) {
+    const whole = play(new Uint8Array(bytes));
+    const stepped = replay(new Uint8Array(bytes));
+    assert.equal(stepped.text, whole.text, `${name}: text`);
+    assert.deepEqual(stepped.problem, whole.problem, `${name}: problem`);
+  }
+  // Where it stops, it names the keys at fault and the keyboard's state.
+  const pressTwice = convert(new TextEncoder().encode('ab')).macro.slice(0, 16 + 8);
+  const second = Uint8Array.from([...pressTwice, ...pressTwice.subarray(16, 24)]);  // A pressed twice
+  const stopped = replay(second);
+  assert.equal(stopped.problem.kind, 'press-while-down');
+  assert.deepEqual(stopped.problem.key, { group: 2, line: 0 });
+  assert.deepEqual(stopped.problem.otherKey, { group: 2, line: 0 });
+  assert.equal(stopped.problem.offset, 24);
+  assert.deepEqual(stopped.keyboard, { down: { group: 2, line: 0 }, pending: null, lowerCase: false });
+  assert.equal(replay(Uint8Array.of(0x49, 0x78)).problem.kind, 'short-header');
+  assert.equal(replay(readFileSync(join(fixtures, 'macros', 'release_not_down.macro'))).problem.kind, 'release-not-down');
+});
+
+test('the keyboard picture is the one in the format reference', () => {
+  const reference = readFileSync(join(fixtures, '..', '..', 'docs', 'keyboard.svg'), 'utf8');
+  assert.equal(keyboardPicture(), reference);
 });
