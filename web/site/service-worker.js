@@ -1,7 +1,7 @@
 // Keeps the page working offline once it has been loaded: its few files are
 // kept in a cache and served from there, refreshed from the network when it
 // answers.
-const CACHE = 'text2macro-v1';
+const CACHE = 'text2macro-v2';
 const FILES = ['./', 'index.html', 'style.css', 'app.js', 'worker.js', 'text2macro.mjs', 'keymacro.js'];
 
 self.addEventListener('install', (event) => {

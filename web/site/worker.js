@@ -1,82 +1,246 @@
-// The page's work, off its main thread: converting a text, playing a macro
-// back, with progress on the way.
-import { convertInBlocks, playChunks } from './text2macro.mjs';
+// The page's work, off its main thread: converting a text and checking a
+// macro, of any size. Files are read a slice at a time and the macro is
+// written as it comes, to a file of the origin's private storage where the
+// browser has one (else to a Blob of parts), so memory stays flat. A newer
+// request stops the one under way at its next slice.
+import { startConversion, startPlayback } from './text2macro.mjs';
 
-const PREVIEW_UNITS = 20000;  // of the text, and of what the macro types
-const LISTED_UNKNOWN = 1000;  // characters without a key listed with their place
-const PROGRESS_EVERY = 8;     // blocks
+const SLICE_SIZE = 32 << 20;        // bytes read from a file at a time: larger slices read faster
+const PREVIEW_UNITS = 20000;        // of the text, and of what the macro types
+const PREVIEW_MACRO_SIZE = 1 << 20; // the start of the macro, played for the preview
+const LISTED_PLACES = 1000;         // characters without a key listed with their place
+const PROGRESS_EVERY_MS = 100;
+const BLOB_PART_SIZE = 64 << 20;    // the Blob of a macro is built from parts this large
+const STORAGE_FROM = 1 << 20;       // texts from this size write their macro to storage
+const UTF16_MARKS = [[0xFF, 0xFE], [0xFE, 0xFF]];
 
-// The text's units as numbers, for the preview: bytes, or 16-bit units after the mark.
-function unitsOf(bytes, wide) {
-  if (!wide) return { count: bytes.length, at: (i) => bytes[i] };
-  const little = bytes[0] === 0xFF;
-  const count = (bytes.length - 2) >> 1;
+let current = 0;  // the newest request; an older one stops at its next slice
+let queue = Promise.resolve();
+
+class Cancelled extends Error {}
+
+function checkCurrent(job) {
+  if (job.id !== current) throw new Cancelled();
+}
+
+// The slices of `source`, the next one read while the last is worked on.
+async function* slicesOf(job, source) {
+  const read = (at) => (at < source.size ? source.slice(at, Math.min(source.size, at + SLICE_SIZE)).arrayBuffer() : null);
+  let next = read(0);
+  for (let at = 0; next; at += SLICE_SIZE) {
+    const bytes = new Uint8Array(await next);
+    checkCurrent(job);
+    next = read(at + SLICE_SIZE);
+    yield bytes;
+  }
+}
+
+function progress(job, done, total, output) {
+  const now = performance.now();
+  if (now - job.lastProgress < PROGRESS_EVERY_MS) return;
+  job.lastProgress = now;
+  postMessage({ kind: 'progress', id: job.id, done, total, output, elapsed: now - job.started });
+}
+
+// Where the macro goes: a file of the origin's private storage, written in
+// place from the core's memory, or a Blob built from copies of its parts.
+async function openMacroOutput(id, large) {
+  const root = large ? await navigator.storage?.getDirectory?.().catch(() => null) : null;
+  if (root && 'createSyncAccessHandle' in FileSystemFileHandle.prototype) {
+    for await (const name of root.keys()) {
+      if (name.startsWith('macro-')) await root.removeEntry(name).catch(() => {});
+    }
+    const handle = await root.getFileHandle(`macro-${id}`, { create: true });
+    const access = await handle.createSyncAccessHandle();
+    access.truncate(0);
+    return {
+      size: 0,
+      write(view) {
+        for (let written = 0; written < view.length;) written += access.write(view.subarray(written), { at: this.size + written });
+        this.size += view.length;
+      },
+      restart() { access.truncate(0); this.size = 0; },
+      async close() { access.close(); return handle.getFile(); },
+      async discard() { access.close(); await root.removeEntry(`macro-${id}`).catch(() => {}); },
+    };
+  }
+  let parts = [];
+  let partsSize = 0;
+  let blobs = [];
   return {
-    count,
-    at: little ? (i) => bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8) : (i) => (bytes[2 + 2 * i] << 8) | bytes[3 + 2 * i],
+    size: 0,
+    write(view) {
+      parts.push(view.slice());
+      partsSize += view.length;
+      this.size += view.length;
+      if (partsSize >= BLOB_PART_SIZE) {
+        blobs.push(new Blob(parts));
+        parts = [];
+        partsSize = 0;
+      }
+    },
+    restart() { parts = []; blobs = []; partsSize = 0; this.size = 0; },
+    async close() { return new Blob([...blobs, new Blob(parts)], { type: 'application/octet-stream' }); },
+    async discard() { parts = []; blobs = []; },
   };
 }
 
-function previewOf(units) {
-  const size = Math.min(units.count, PREVIEW_UNITS);
-  const codes = new Array(size);
-  for (let i = 0; i < size; ++i) codes[i] = units.at(i);
-  let text = '';
-  for (let i = 0; i < size; i += 4096) text += String.fromCharCode(...codes.slice(i, i + 4096));
-  return text;
+const startsWithUtf16Mark = (bytes) => UTF16_MARKS.some(([a, b]) => bytes[0] === a && bytes[1] === b);
+
+// How a text is read: { utf8, prefix, encoding, reason }. A UTF-16 mark
+// always decides, as in the command; "UTF-16" without one reads the text as
+// little-endian by putting a mark before it.
+function readingOf(choice, first) {
+  if (startsWithUtf16Mark(first)) {
+    const encoding = first[0] === 0xFF ? 'UTF-16LE' : 'UTF-16BE';
+    return { utf8: false, prefix: null, encoding, reason: choice === 'auto' || choice === 'UTF-16'
+      ? 'it starts with a UTF-16 byte-order mark' : 'it starts with a UTF-16 byte-order mark, which always decides' };
+  }
+  if (choice === 'UTF-16') return { utf8: false, prefix: Uint8Array.of(0xFF, 0xFE), encoding: 'UTF-16LE', reason: 'as chosen; it has no byte-order mark, so little-endian is assumed' };
+  if (choice === '8-bit') return { utf8: false, prefix: null, encoding: '8-bit', reason: 'as chosen' };
+  if (choice === 'UTF-8') return { utf8: true, prefix: null, encoding: 'UTF-8', reason: 'as chosen' };
+  return { utf8: true, prefix: null, encoding: 'UTF-8', reason: 'it is valid UTF-8', validate: true };
 }
 
-// Plays the macro's pieces, keeping the start of the text it types.
-function playBack(id, pieces, total, progressFrom) {
-  const decoder = new TextDecoder('latin1');
+// The text's first units, as the converter counts them: bytes in 8-bit,
+// 16-bit units in UTF-16, characters in UTF-8.
+function previewOf(first, reading) {
+  const bytes = reading.prefix ? Uint8Array.from([...reading.prefix, ...first.subarray(0, 4 * PREVIEW_UNITS)]) : first.subarray(0, 4 * PREVIEW_UNITS);
+  if (reading.encoding === '8-bit') return new TextDecoder('windows-1252').decode(bytes.subarray(0, PREVIEW_UNITS));
+  const label = reading.encoding === 'UTF-8' ? 'utf-8' : reading.encoding.toLowerCase();
+  const text = new TextDecoder(label).decode(bytes);
+  return reading.encoding === 'UTF-8' ? Array.from(text).slice(0, PREVIEW_UNITS) : text.slice(0, PREVIEW_UNITS);
+}
+
+async function convertOnce(job, reading, output) {
+  const counts = { reported: 0, spelled: 0, reportSize: 0 };
+  const places = [];
+  const previewMacro = [];
+  let previewMacroSize = 0;
+  const conversion = startConversion({ utf8: reading.utf8, translit: job.translit }, {
+    macro(view) {
+      if (previewMacroSize < PREVIEW_MACRO_SIZE) {
+        previewMacro.push(view.slice(0, PREVIEW_MACRO_SIZE - previewMacroSize));
+        previewMacroSize += previewMacro.at(-1).length;
+      }
+      output.write(view);
+    },
+    reports(bytes, taken) {
+      counts.reportSize += bytes.length;
+      for (const place of taken) {
+        if (place.spelled) counts.spelled += 1;
+        else counts.reported += 1;
+        if (places.length < LISTED_PLACES) places.push(place);
+      }
+    },
+  });
+  const validator = reading.validate ? new TextDecoder('utf-8', { fatal: true }) : null;
+  let done = 0;
+  let first = null;
+  if (reading.prefix) conversion.push(reading.prefix);
+  for await (const bytes of slicesOf(job, job.source)) {
+    first ??= bytes;
+    if (validator) {
+      try {
+        validator.decode(bytes, { stream: true });
+      } catch {
+        conversion.finish();
+        return { invalidAt: done };
+      }
+    }
+    conversion.push(bytes);
+    done += bytes.length;
+    progress(job, done, job.source.size, output.size);
+  }
+  if (validator) {
+    try {
+      validator.decode();
+    } catch {
+      conversion.finish();
+      return { invalidAt: done };
+    }
+  }
+  const { unitCount } = conversion.finish();
+  return { unitCount, counts, places, previewMacro, first: first ?? new Uint8Array(0) };
+}
+
+// What the start of the macro types, for the preview.
+function typedPreview(parts) {
   let typed = '';
-  let typedLength = 0;
-  let blocks = 0;  // of 64 KiB of macro each
-  const problem = playChunks(pieces, (text) => {
-    typedLength += text.length;
-    if (typed.length < PREVIEW_UNITS) typed += decoder.decode(text.subarray(0, PREVIEW_UNITS - typed.length));
-    if (++blocks % PROGRESS_EVERY === 0)
-      postMessage({ kind: 'progress', id, done: progressFrom + (1 - progressFrom) * Math.min(1, (blocks * 65536) / total) });
+  const decoder = new TextDecoder('windows-1252');
+  const playback = startPlayback((view) => {
+    if (typed.length < PREVIEW_UNITS) typed += decoder.decode(view.subarray(0, PREVIEW_UNITS - typed.length));
   });
-  return { typed, typedLength, problem };
+  for (const part of parts) if (playback.push(part)) break;
+  playback.finish();
+  return typed;
 }
 
-function convertText({ id, bytes: buffer, name }) {
-  const bytes = new Uint8Array(buffer);
-  const macro = [];
-  let macroSize = 0;
-  let reportSize = 0;
-  const unknown = [];
-  let unknownCount = 0;
-  let blocks = 0;
-  // The converter says where each character without a key stands.
-  const { wide, unitCount } = convertInBlocks(bytes, (block) => {
-    macro.push(block.macro);
-    macroSize += block.macro.length;
-    reportSize += block.reports.length;
-    unknownCount += block.unknown.length;
-    for (const place of block.unknown) if (unknown.length < LISTED_UNKNOWN) unknown.push(place);
-    if (++blocks % PROGRESS_EVERY === 0) postMessage({ kind: 'progress', id, done: (0.5 * block.done) / bytes.length });
-  });
+async function convertText(job) {
+  const first = new Uint8Array(await job.source.slice(0, 4).arrayBuffer());
+  let reading = readingOf(job.encoding, first);
+  const output = await openMacroOutput(job.id, job.source.size >= STORAGE_FROM);
+  try {
+    let result = await convertOnce(job, reading, output);
+    if (result.invalidAt !== undefined) {
+      // Not UTF-8 after all: read again, as 8-bit.
+      output.restart();
+      reading = { utf8: false, prefix: null, encoding: '8-bit', reason: `it is not valid UTF-8 (from byte ${result.invalidAt.toLocaleString('en')} on)` };
+      result = await convertOnce(job, reading, output);
+    }
+    checkCurrent(job);
+    const macroSize = output.size;
+    const macro = await output.close();
+    postMessage({
+      kind: 'converted', id: job.id, name: job.name, fromFile: job.fromFile, textSize: job.source.size,
+      macro, macroSize, encoding: reading.encoding, reason: reading.reason,
+      unitCount: result.unitCount, ...result.counts, places: result.places,
+      preview: previewOf(result.first, reading), typed: typedPreview(result.previewMacro),
+      elapsed: performance.now() - job.started,
+    });
+  } catch (error) {
+    await output.discard();
+    throw error;
+  }
+}
 
-  const played = playBack(id, macro, macroSize, 0.5);
+async function checkMacro(job) {
+  let typedCount = 0;
+  let typed = '';
+  const decoder = new TextDecoder('windows-1252');
+  const playback = startPlayback((view) => {
+    typedCount += view.length;
+    if (typed.length < PREVIEW_UNITS) typed += decoder.decode(view.subarray(0, PREVIEW_UNITS - typed.length));
+  });
+  let done = 0;
+  for await (const bytes of slicesOf(job, job.source)) {
+    done += bytes.length;
+    if (playback.push(bytes)) break;
+    progress(job, done, job.source.size, typedCount);
+  }
+  const problem = playback.finish();
   postMessage({
-    kind: 'converted', id, name, wide,
-    macro: new Blob(macro, { type: 'application/octet-stream' }),
-    macroSize, events: (macroSize - 16) / 8, reportSize,
-    unknownCount, unknown,
-    preview: previewOf(unitsOf(bytes, wide)), unitCount,
-    ...played,
+    kind: 'checked', id: job.id, name: job.name, size: job.source.size, problem, typedCount, typed,
+    elapsed: performance.now() - job.started,
   });
 }
 
-function playMacro({ id, bytes: buffer, name }) {
-  const bytes = new Uint8Array(buffer);
-  postMessage({ kind: 'played', id, name, size: bytes.length, ...playBack(id, [bytes], bytes.length, 0) });
+async function run(job) {
+  if (job.id !== current) return;
+  job.started = performance.now();
+  job.lastProgress = job.started;
+  try {
+    if (job.kind === 'convert') await convertText(job);
+    else if (job.kind === 'check') await checkMacro(job);
+  } catch (error) {
+    if (error instanceof Cancelled) return;
+    postMessage({ kind: 'failed', id: job.id, name: job.name, message: String(error?.message ?? error) });
+  }
 }
 
 onmessage = ({ data }) => {
-  if (data.kind === 'convert') convertText(data);
-  else if (data.kind === 'play') playMacro(data);
+  current = data.id;
+  if (data.kind === 'cancel') return;  // the job under way is no longer the newest
+  queue = queue.then(() => run(data));
 };
 postMessage({ kind: 'ready' });

@@ -161,7 +161,7 @@ test('a replay record by record types and stops as the playback does', () => {
     assert.deepEqual(stepped.problem, whole.problem, `${name}: problem`);
   }
   // Where it stops, it names the keys at fault and the keyboard's state.
-  const pressTwice = convert(new TextEncoder().encode('ab')).macro.slice(0, 16 + 8);
+  const pressTwice = convert(new TextEncoder().encode('AB')).macro.slice(0, 16 + 8);
   const second = Uint8Array.from([...pressTwice, ...pressTwice.subarray(16, 24)]);  // A pressed twice
   const stopped = replay(second);
   assert.equal(stopped.problem.kind, 'press-while-down');

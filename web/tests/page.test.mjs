@@ -1,23 +1,27 @@
-// The page in a real headless Chromium, served from 127.0.0.1: typed text
-// with characters the keyboard lacks, a text file, a 10 MiB file, and a
-// damaged macro dropped on it. Every macro it gives is compared byte for byte
-// with the native text2macro's, every check with the native macro2text's.
-import { test, before, after } from 'node:test';
+// The page in a real headless Chromium, served from 127.0.0.1, with a profile
+// on disk as a user's browser has. Every macro it gives is compared byte for
+// byte with the native text2macro's, every check with the native
+// macro2text's; axe-core checks each state the tests reach.
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { closeSync, mkdtempSync, openSync, readFileSync, writeFileSync } from 'node:fs';
+import { closeSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync, writeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
-import { chromium } from 'playwright-core';
+import { pathToFileURL } from 'node:url';
 
+const { chromium } = await import(pathToFileURL(join(process.env.NODE_MODULES, 'playwright-core', 'index.mjs')));
+const AXE = join(process.env.NODE_MODULES, 'axe-core', 'axe.min.js');
 const site = process.env.SITE;
 const fixtures = process.env.FIXTURES;
+const screenshots = process.env.SCREENSHOTS;
 const work = mkdtempSync(join(tmpdir(), 'text2macro-page-'));
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css' };
+const SIGNATURE = Buffer.from('Ixo-KeyMacro\0\0\0\0', 'latin1');
 
 let server;
-let browser;
+let context;
 let page;
 let origin;
 
@@ -29,133 +33,331 @@ function native(command, input, args = [], cwd = undefined) {
   return { stdout: result.stdout, stderr: result.stderr.toString('latin1'), status: result.status };
 }
 
-function utf16WithMark(text) {
-  const bytes = Buffer.alloc(2 + 2 * text.length);
-  bytes.writeUInt16LE(0xfeff, 0);
-  for (let i = 0; i < text.length; ++i) bytes.writeUInt16LE(text.charCodeAt(i), 2 + 2 * i);
-  return bytes;
-}
+const text = (selector) => page.textContent(selector);
+const visible = (selector) => page.isVisible(selector);
 
 async function download() {
   const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
   return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
 }
 
-async function dropFile(zone, name, bytes) {
-  await page.evaluate(({ zone, name, data }) => {
+// Drops a file on the element matched by `selector`, as a user's drag does.
+async function dropFile(selector, name, bytes) {
+  await page.evaluate(({ selector, name, data }) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([new Uint8Array(data)], name));
-    document.getElementById(zone).dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, { zone, name, data: [...bytes] });
+    document.querySelector(selector).dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, { selector, name, data: [...bytes] });
+}
+
+async function typeText(value) {
+  await page.fill('#text', value);
+  await page.waitForFunction((expected) => document.getElementById('summary').textContent.startsWith('The typed text:') &&
+    document.getElementById('text').value === expected, value);
+}
+
+async function chooseText(name, buffer) {
+  await page.setInputFiles('#text-file', { name, mimeType: 'text/plain', buffer });
+  await page.waitForFunction((file) => document.getElementById('summary').textContent.startsWith(`${file}:`), name);
+}
+
+async function checkMacro(name, buffer) {
+  await page.setInputFiles('#macro-file', { name, mimeType: 'application/octet-stream', buffer });
+  await page.waitForFunction((file) => /good macro/.test(document.getElementById('check-sentence').textContent) &&
+    document.getElementById('check-sentence').textContent.startsWith(file), name);
+}
+
+// No serious or critical finding of axe-core in the page as it stands.
+async function expectAccessible(state) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: AXE });
+  const findings = await page.evaluate(async () => (await window.axe.run()).violations
+    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+  assert.deepEqual(findings, [], `axe in ${state}`);
 }
 
 before(async () => {
   server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    let body;
     try {
-      const body = readFileSync(join(site, path.endsWith('/') ? `${path}index.html` : path));
-      response.writeHead(200, { 'content-type': TYPES[extname(path)] ?? 'text/html' }).end(body);
+      body = readFileSync(join(site, path.endsWith('/') ? `${path}index.html` : path));
     } catch {
       response.writeHead(404).end();
+      return;
     }
+    response.writeHead(200, { 'content-type': TYPES[extname(path)] ?? 'text/html' }).end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
+  mkdirSync(screenshots, { recursive: true });
+  context = await chromium.launchPersistentContext(join(work, 'profile'), {
     executablePath: process.env.CHROMIUM,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
+    acceptDownloads: true,
+    viewport: { width: 1366, height: 900 },
   });
-  page = await browser.newPage({ acceptDownloads: true, viewport: { width: 900, height: 1000 } });
+  page = context.pages()[0] ?? await context.newPage();
   page.on('pageerror', (error) => assert.fail(`error in the page: ${error.message}`));
   await page.goto(`${origin}/index.html`);
 });
 
 after(async () => {
-  await browser?.close();
+  await context?.close();
   server?.close();
+  rmSync(work, { recursive: true, force: true });
 });
 
-test('typed text: the characters without a key, the preview, and the macro of the command', async () => {
-  const text = 'Hello, café_world ~ \\ — ok\nSecond line: é!';
-  await page.getByLabel('Type or paste a text').fill(text);
-  await page.waitForFunction(() => document.getElementById('summary').textContent.includes('key event'));
+afterEach(async () => {
+  await expectAccessible('the state the test left');
+});
 
-  const rows = await page.$$eval('#unknown tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+test('the empty page offers no download, and says what a key macro is', async () => {
+  assert.equal(await visible('#download'), false);
+  assert.equal(await visible('#replay-macro'), false);
+  assert.match(await text('header'), /A key macro is a small file/);
+  await page.screenshot({ path: join(screenshots, 'empty-1366.png'), fullPage: true });
+});
+
+test('the keyboard is the core\'s picture: every key, with its characters', async () => {
+  const reference = readFileSync(join(process.env.DOCS, 'keyboard.svg'), 'utf8');
+  const keys = await page.$$eval('#keyboard .kb-key', (groups) => groups.map((key) => ({
+    id: key.id, alone: key.querySelector('.kb-alone').textContent, shifted: key.querySelector('.kb-shifted')?.textContent ?? null,
+  })));
+  assert.equal(keys.length, 50);
+  // Each key as the format reference's picture has it.
+  for (const key of keys) {
+    const drawn = new RegExp(`<g id="${key.id}"[^]*?</g>`).exec(reference)?.[0] ?? '';
+    assert.ok(drawn.includes(`>${key.alone.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;').replace('"', '&quot;')}</text>`), key.id);
+    if (key.shifted !== null) assert.ok(drawn.includes('kb-shifted'), key.id);
+  }
+  assert.deepEqual(keys.find((key) => key.id === 'key-1-10'), { id: 'key-1-10', alone: '1', shifted: '!' });
+  assert.deepEqual(keys.find((key) => key.id === 'key-0-2'), { id: 'key-0-2', alone: 'shift', shifted: null });
+});
+
+test('typed text goes as UTF-8: an emoji is one character, and the macro is the command\'s', async () => {
+  const typed = 'Hello, café_world ~ — ok 😀\nSecond line: é!';
+  await typeText(typed);
+  const rows = await page.$$eval('#places tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
   assert.deepEqual(rows.map((row) => row.slice(0, 3)), [
-    ['1', '11', 'U+00E9'], ['1', '12', 'U+005F'], ['1', '19', 'U+007E'], ['1', '21', 'U+005C'],
-    ['1', '23', 'U+2014'], ['2', '14', 'U+00E9'],
+    ['1', '11', 'U+00E9'], ['1', '12', 'U+005F'], ['1', '19', 'U+007E'], ['1', '21', 'U+2014'], ['1', '26', 'U+1F600'],
+    ['2', '14', 'U+00E9'],
   ]);
-  assert.deepEqual(await page.$$eval('#marked mark', (marks) => marks.map((mark) => mark.textContent)),
-    ['é', '_', '~', '\\', '—', 'é']);
-
-  const expected = native('text2macro', utf16WithMark(text));
+  assert.deepEqual(await page.$$eval('#marked mark', (marks) => marks.map((mark) => mark.textContent)), ['é', '_', '~', '—', '😀', 'é']);
+  const expected = native('text2macro', Buffer.from(typed), ['-u']);
   const macro = await download();
   assert.equal(macro.name, 'text.macro');
   assert.deepEqual(macro.bytes, expected.stdout);
-  const summary = await page.textContent('#summary');
-  assert.ok(summary.startsWith(`${(expected.stdout.length - 16) / 8} key events, ${expected.stdout.length} bytes; 6 characters`), summary);
-  assert.equal(await page.textContent('#typed'), native('macro2text', expected.stdout).stdout.toString('latin1'));
-  await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  assert.equal(await text('#summary'), `The typed text: 42 characters give ${(expected.stdout.length - 16) / 8} key events in a macro of ` +
+    `${(expected.stdout.length / 1000).toFixed(1)} kB.`);
+  assert.equal(await text('#typed'), native('macro2text', expected.stdout).stdout.toString('latin1'));
+  await page.screenshot({ path: join(screenshots, 'typed-1366.png'), fullPage: true });
 });
 
-test('a chosen text file is read byte for byte, as the command reads it', async () => {
-  const input = readFileSync(join(fixtures, 'inputs', 'x_underscore_y.in'));
-  await page.setInputFiles('#text-file', { name: 'letter.txt', mimeType: 'text/plain', buffer: input });
-  await page.waitForFunction(() => document.getElementById('download').textContent === 'Download letter.macro');
-  const macro = await download();
-  assert.deepEqual(macro.bytes, native('text2macro', input).stdout);
-  assert.equal(await page.textContent('#unknown tbody'), '120x5F_');
+test('the nearest characters: typed as the command\'s --translit types them, marked apart and counted', async () => {
+  const typed = 'It’s “naïve” — ½ 😀_';
+  await page.check('#translit');
+  try {
+    await typeText(typed);
+    await page.waitForFunction(() => document.getElementById('replaced-count').textContent === '6');
+    assert.equal(await text('#skipped-count'), '2');
+    assert.deepEqual(await page.$$eval('#marked mark.replaced', (marks) => marks.map((mark) => mark.textContent)), ['’', '“', 'ï', '”', '—', '½']);
+    assert.deepEqual(await page.$$eval('#marked mark:not(.replaced)', (marks) => marks.map((mark) => mark.textContent)), ['😀', '_']);
+    assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from(typed), ['-u', '-t']).stdout);
+  } finally {
+    await page.uncheck('#translit');
+  }
 });
 
-test('a damaged macro dropped on the page gets the problem that macro2text reports', async () => {
+test('files are read as they are: a UTF-16 mark, else valid UTF-8, else 8-bit; or as chosen', async () => {
+  const utf8 = Buffer.from('Tokyo 東京 “ok” café\n');
+  const latin = Buffer.from([0x63, 0x61, 0x66, 0xE9, 0x0A, 0x93, 0x78, 0x94]);
+  const utf16 = Buffer.from([0xFF, 0xFE, 0x48, 0x00, 0xE9, 0x00, 0x3D, 0xD8, 0x00, 0xDE, 0x0A, 0x00]);
+  const cases = [
+    // encoding chosen, file, what the page says, the command's options and input
+    ['auto', utf8, 'Read as UTF-8: it is valid UTF-8.', ['-u'], utf8],
+    ['auto', latin, 'Read as 8-bit: it is not valid UTF-8 (from byte 0 on).', [], latin],
+    ['auto', utf16, 'Read as UTF-16LE: it starts with a UTF-16 byte-order mark.', [], utf16],
+    ['8-bit', utf8, 'Read as 8-bit: as chosen.', [], utf8],
+    ['UTF-8', latin, 'Read as UTF-8: as chosen.', ['-u'], latin],
+    ['UTF-16', Buffer.from('H\0i\0'), 'Read as UTF-16LE: as chosen; it has no byte-order mark, so little-endian is assumed.',
+      [], Buffer.from('\xFF\xFEH\0i\0', 'latin1')],
+    ['8-bit', utf16, 'Read as UTF-16LE: it starts with a UTF-16 byte-order mark, which always decides.', [], utf16],
+  ];
+  try {
+    for (const [encoding, bytes, note, args, input] of cases) {
+      await page.selectOption('#encoding', encoding);
+      const name = `${encoding}-${bytes.length}.txt`;
+      await chooseText(name, bytes);
+      assert.equal(await text('#encoding-note'), note, name);
+      assert.deepEqual((await download()).bytes, native('text2macro', input, args).stdout, name);
+    }
+  } finally {
+    await page.selectOption('#encoding', 'auto');
+  }
+});
+
+test('a file dropped anywhere goes where it belongs: a macro, known by its signature, to the check', async () => {
+  // A damaged macro dropped on the text area is checked, not converted.
   const name = 'release_not_down.macro';
-  const bytes = readFileSync(join(fixtures, 'macros', name));
-  await dropFile('macro-drop', name, bytes);
-  await page.waitForFunction(() => document.getElementById('check-result').textContent !== '');
+  const damaged = readFileSync(join(fixtures, 'macros', name));
+  await dropFile('#text', name, damaged);
+  await page.waitForFunction(() => document.getElementById('check-sentence').textContent.includes('not a good macro'));
   const expected = native('macro2text', Buffer.alloc(0), [name], join(fixtures, 'macros'));
   assert.equal(expected.status, 1);
-  assert.equal(`${await page.textContent('#check-result')}\n`, expected.stderr);
-  assert.equal(await page.textContent('#check-text'), expected.stdout.toString('latin1'));
+  assert.equal(await text('#check-sentence'), 'release_not_down.macro is not a good macro. A key is released that is not down: A (group 2, line 0).');
+  assert.equal(`${await text('#check-line')}\n`, expected.stderr);
+  assert.equal(await text('#check-text'), expected.stdout.toString('latin1'));
 
-  const good = readFileSync(join(fixtures, 'macros', 'hello.macro'));
-  await page.setInputFiles('#macro-file', { name: 'hello.macro', mimeType: 'application/octet-stream', buffer: good });
-  await page.waitForFunction(() => document.getElementById('check-result').className === 'good');
-  assert.equal(await page.textContent('#check-text'), 'Hello\n');
+  // A text named .macro dropped on the check is a text.
+  await dropFile('#check-section', 'notes.macro', Buffer.from('Not a macro\n'));
+  await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('notes.macro:'));
+  assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from('Not a macro\n'), ['-u']).stdout);
+});
+
+test('each problem of a macro in a plain sentence, with the command\'s line beneath', async () => {
+  const sentences = {
+    'short_header.macro': 'too short to be a key macro',
+    'wrong_signature.macro': 'This is not a key macro',
+    'partial_record.macro': 'The file was cut short',
+    'press_while_down.macro': 'is pressed while',
+    'ends_in_lower_case.macro': 'leaves the letters in lower case',
+    'ends_with_shift.macro': 'right after a stroke of shift',
+    'no_key_there.macro': 'a key that the keyboard does not have',
+  };
+  for (const [name, words] of Object.entries(sentences)) {
+    await checkMacro(name, readFileSync(join(fixtures, 'macros', name)));
+    assert.match(await text('#check-sentence'), new RegExp(words), name);
+    const expected = native('macro2text', Buffer.alloc(0), ['--check', name], join(fixtures, 'macros'));
+    assert.equal(`${await text('#check-line')}\n`, expected.stderr, name);
+  }
+  // A good macro of one stroke types one character.
+  const one = Buffer.concat([SIGNATURE, native('text2macro', Buffer.from('H')).stdout.subarray(16)]);
+  await checkMacro('one.macro', one);
+  assert.equal(await text('#check-sentence'), 'one.macro is a good macro: it types 1 character.');
+  assert.equal(await visible('#check-line'), false);
+});
+
+test('a replay shows the macro key by key and stops on the faulty record with the key marked', async () => {
+  const name = 'press_while_down.macro';
+  const bytes = readFileSync(join(fixtures, 'macros', name));
+  await checkMacro(name, bytes);
+  await page.click('#replay-checked');
+  await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The header is good'));
+  await page.click('#replay-step');
+  await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('Record 1,'));
+  // The first record presses a key: it is down on the picture.
+  const first = bytes.readUInt32LE(20);
+  assert.equal(await page.$$eval('#keyboard .kb-down', (keys) => keys.map((key) => key.id).join()),
+    `key-${(first >>> 16) & 0xFF}-${31 - Math.clz32(first & 0xFFFF)}`);
+  await page.selectOption('#replay-speed', '200');
+  await page.click('#replay-play');
+  await page.waitForSelector('#replay-problem:not([hidden])');
+  const expected = native('macro2text', bytes);
+  const problem = await text('#replay-problem');
+  assert.ok(problem.endsWith(`(${expected.stderr.trim().replace('standard input', name)})`), problem);
+  assert.ok((await page.$$eval('#keyboard .kb-fault', (keys) => keys.length)) >= 1);
+  assert.equal(await text('#replay-text'), expected.stdout.toString('latin1'));
+  assert.equal(await page.isDisabled('#replay-play'), true);
+  await page.screenshot({ path: join(screenshots, 'replay-1366.png'), fullPage: true });
+
+  // The typed text's macro plays to its end, typing the text.
+  await typeText('Hi!\n');
+  await page.click('#replay-macro');
+  await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The header is good'));
+  await page.click('#replay-play');
+  await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The end'));
+  assert.equal(await text('#replay-text'), 'Hi!\n');
+  assert.equal(await page.$$eval('#keyboard .kb-down, #keyboard .kb-fault', (keys) => keys.length), 0);
+});
+
+test('a new request replaces the old at once, and Cancel stops one', async () => {
+  const line = 'It was the best of times; it was the "worst" of times_ (100%).\n';
+  const big = Buffer.from(line.repeat(Math.ceil((24 << 20) / line.length)));
+  await typeText('old text');
+  await page.setInputFiles('#text-file', { name: 'big.txt', mimeType: 'text/plain', buffer: big });
+  await page.waitForSelector('#progress-box:not([hidden])');
+  assert.equal(await visible('#download'), false, 'no stale download while a file converts');
+  assert.match(await text('#progress-text'), /read|Reading/);
+  // Typing now replaces the file: its input is cleared and the status says so.
+  await page.fill('#text', 'new text');
+  await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('The typed text:'));
+  assert.equal(await page.$eval('#text-file', (input) => input.files.length), 0);
+  await page.waitForTimeout(1500);
+  assert.ok((await text('#summary')).startsWith('The typed text: 8 characters'), 'the file\'s result came after all');
+  assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from('new text'), ['-u']).stdout);
+
+  await page.setInputFiles('#text-file', { name: 'big.txt', mimeType: 'text/plain', buffer: big });
+  await page.waitForSelector('#progress-box:not([hidden])');
+  await page.click('#cancel');
+  assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
+  await page.waitForTimeout(1500);
+  assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
+  assert.equal(await visible('#download'), false);
 });
 
 test('a 10 MiB text converts off the main thread, with progress, and the page stays responsive', async () => {
   const line = 'It was the best of times; it was the "worst" of times_ (100%).\n';
   const input = Buffer.from(line.repeat(Math.ceil((10 << 20) / line.length)));
   await page.setInputFiles('#text-file', { name: 'big.txt', mimeType: 'text/plain', buffer: input });
-  // While the worker converts, the page answers at once and shows the progress.
-  let sawProgress = false;
   let slowest = 0;
-  while (!(await page.textContent('#download')).includes('big.macro')) {
+  while (!(await visible('#download'))) {
     const started = Date.now();
-    sawProgress ||= await page.evaluate(() => !document.getElementById('progress').hidden);
+    await page.evaluate(() => document.getElementById('progress-text').textContent);
     slowest = Math.max(slowest, Date.now() - started);
     await page.waitForTimeout(20);
   }
-  assert.ok(sawProgress, 'no progress bar');
   assert.ok(slowest < 1000, `the page took ${slowest} ms to answer`);
+  assert.match(await text('#size-note'), /times the size of the text/);
   const expected = native('text2macro', input);
   const macro = await download();
-  assert.equal(macro.bytes.length, expected.stdout.length);
+  assert.equal(macro.name, 'big.macro');
   assert.ok(macro.bytes.equals(expected.stdout), 'the macro differs from the command\'s');
+});
+
+test('a macro larger than 2 GB is checked to its end, as macro2text checks it', async () => {
+  // Strokes of H and i over and over, then half a record: the problem is past 2^31.
+  const strokes = native('text2macro', Buffer.from('Hi'.repeat(4096))).stdout.subarray(16, -32);
+  const path = join(work, 'huge.macro');
+  const fd = openSync(path, 'w');
+  writeSync(fd, SIGNATURE);
+  let size = SIGNATURE.length;
+  while (size < 2 ** 31 + (64 << 20)) size += writeSync(fd, strokes);
+  writeSync(fd, Buffer.from([1, 0, 0, 0x80]));
+  closeSync(fd);
+  await page.setInputFiles('#macro-file', path);
+  await page.waitForFunction(() => /good macro/.test(document.getElementById('check-sentence').textContent), null, { timeout: 120000 });
+  const expected = spawnSync(join(process.env.NATIVE, 'macro2text'), ['--check', path], { encoding: 'latin1' });
+  assert.equal(`${await text('#check-line')}\n`, expected.stderr.replace(path, 'huge.macro'));
+  assert.ok(expected.stderr.includes(`offset ${size}:`));
+  rmSync(path);
+});
+
+test('on a phone the results come into view when they are ready', async () => {
+  await page.setViewportSize({ width: 375, height: 740 });
+  try {
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await chooseText('letter.txt', readFileSync(join(fixtures, 'inputs', 'x_underscore_y.in')));
+    const top = await page.$eval('#macro-heading', (heading) => heading.getBoundingClientRect().top);
+    assert.ok(top >= 0 && top < 740, `the results are at ${top}`);
+    await page.screenshot({ path: join(screenshots, 'file-375.png'), fullPage: false });
+    await expectAccessible('the phone size');
+  } finally {
+    await page.setViewportSize({ width: 1366, height: 900 });
+  }
 });
 
 test('once loaded, the page works offline', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();  // now under the service worker, which fills its cache
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.context().setOffline(true);
+  await context.setOffline(true);
   try {
     await page.reload();
-    await page.getByLabel('Type or paste a text').fill('Offline!');
-    await page.waitForFunction(() => document.getElementById('summary').textContent.includes('key event'));
-    assert.equal(await page.textContent('#typed'), 'Offline!');
+    await typeText('Offline!');
+    assert.equal(await text('#typed'), 'Offline!');
   } finally {
-    await page.context().setOffline(false);
+    await context.setOffline(false);
   }
 });

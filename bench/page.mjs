@@ -1,0 +1,163 @@
+// The page against the commands on the same files: the time to a macro ready
+// to download for a text of each size given, the peak memory of all of
+// Chromium's processes meanwhile, the time to check the macro, and the
+// longest frame while typing in a 2 MB text. Run by bench/page.sh, which
+// builds what it needs; prints a Markdown table.
+//
+//   node bench/page.mjs SITE NATIVE_DIR CHROMIUM WORK TEXT...
+import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { closeSync, mkdtempSync, openSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { extname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [site, nativeDir, chromiumPath, workDir, ...texts] = process.argv.slice(2);
+const { chromium } = await import(pathToFileURL(process.env.PLAYWRIGHT_CORE));
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css' };
+
+// The best of three runs of a native command, from and to files.
+function nativeSeconds(command, args, input, output) {
+  let best = Infinity;
+  for (let run = 0; run < 3; ++run) {
+    const inFd = openSync(input, 'r');
+    const outFd = openSync(output, 'w');
+    const started = process.hrtime.bigint();
+    const result = spawnSync(join(nativeDir, command), args, { stdio: [inFd, outFd, 'ignore'] });
+    const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+    closeSync(inFd);
+    closeSync(outFd);
+    if (result.status !== 0) throw new Error(`${command} failed: ${result.status}`);
+    best = Math.min(best, seconds);
+  }
+  return best;
+}
+
+// The memory of a process and all its descendants, in bytes: their
+// proportional set sizes, in which each shared page counts once in all.
+function treeResident(root, descendants = true) {
+  const children = new Map();
+  const resident = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const status = readFileSync(`/proc/${name}/status`, 'utf8');
+      const parent = Number(/PPid:\s+(\d+)/.exec(status)?.[1]);
+      const rss = Number(/Pss:\s+(\d+)/.exec(readFileSync(`/proc/${name}/smaps_rollup`, 'utf8'))?.[1] ?? 0) * 1024;
+      resident.set(Number(name), rss);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(name));
+    } catch { /* gone meanwhile */ }
+  }
+  let total = 0;
+  for (const stack = [root]; stack.length > 0;) {
+    const pid = stack.pop();
+    total += resident.get(pid) ?? 0;
+    if (descendants) stack.push(...(children.get(pid) ?? []));
+  }
+  return total;
+}
+
+const server = createServer((request, response) => {
+  const path = new URL(request.url, 'http://x').pathname.replace(/\.\./g, '');
+  let body;
+  try {
+    body = readFileSync(join(site, path === '/' ? 'index.html' : path));
+  } catch {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'content-type': TYPES[extname(path)] ?? 'application/octet-stream' }).end(body);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// A fresh profile on disk for each run, as a user's browser has: the page
+// writes large macros to the origin's storage, which lives there.
+async function withPage(work) {
+  const profile = mkdtempSync(join(workDir, 'profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, args: ['--no-sandbox', '--disable-gpu'], viewport: { width: 1366, height: 900 },
+  });
+  // Chromium's processes are this one's descendants: all of them, less this one.
+  const chromiumResident = () => treeResident(process.pid) - treeResident(process.pid, false);
+  let peak = 0;
+  const sampler = setInterval(() => { peak = Math.max(peak, chromiumResident()); }, 100);
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(`${origin}/index.html`);
+    const value = await work(page);
+    peak = Math.max(peak, chromiumResident());
+    return { value, peak };
+  } finally {
+    clearInterval(sampler);
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// In the page: from the file input's change to the element that shows the
+// result coming into view, in seconds, without the driver's own delays.
+function timeFromChoiceToResult([input, result]) {
+  window.timed = new Promise((resolve) => {
+    let started = 0;
+    document.getElementById(input).addEventListener('change', () => { started = performance.now(); }, { capture: true });
+    const element = document.getElementById(result);
+    new MutationObserver(() => {
+      if (started && !element.hidden) resolve((performance.now() - started) / 1000);
+    }).observe(element, { attributes: true });
+  });
+}
+
+const mb = (bytes) => `${(bytes / 1e6).toFixed(0)} MB`;
+console.log('| file | command | page | page / command | Chromium peak (all processes) |');
+console.log('|---|---|---|---|---|');
+for (const text of texts) {
+  const macroPath = join(workDir, 'bench.macro');
+  const command = nativeSeconds('text2macro', [], text, macroPath);
+  const macroSize = statSync(macroPath).size;
+  const converted = await withPage(async (page) => {
+    await page.evaluate(timeFromChoiceToResult, ['text-file', 'download']);
+    await page.setInputFiles('#text-file', text);
+    return page.evaluate(() => window.timed);
+  });
+  console.log(`| convert ${mb(statSync(text).size)} of text (macro ${mb(macroSize)}) | ${command.toFixed(2)} s | ` +
+    `${converted.value.toFixed(2)} s | ${(converted.value / command).toFixed(1)}x | ${mb(converted.peak)} |`);
+
+  const check = nativeSeconds('macro2text', ['--check'], macroPath, '/dev/null');
+  const checked = await withPage(async (page) => {
+    await page.evaluate(timeFromChoiceToResult, ['macro-file', 'replay-checked']);
+    await page.setInputFiles('#macro-file', macroPath);
+    return page.evaluate(() => window.timed);
+  });
+  console.log(`| check its macro of ${mb(macroSize)} | ${check.toFixed(2)} s | ${checked.value.toFixed(2)} s | ` +
+    `${(checked.value / check).toFixed(1)}x | ${mb(checked.peak)} |`);
+}
+
+// Typing in a 2 MB text: the longest frame while 20 characters are typed.
+const typing = await withPage(async (page) => {
+  const line = 'It was the best of times, it was the worst of times (1859).\n';
+  await page.evaluate((text) => {
+    const area = document.getElementById('text');
+    area.value = text;
+    area.dispatchEvent(new Event('input'));
+  }, line.repeat(Math.ceil(2e6 / line.length)));
+  await page.waitForFunction(() => document.getElementById('summary').textContent.includes('key event'), null, { timeout: 0 });
+  await page.evaluate(() => {
+    window.longest = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longest = Math.max(window.longest, entry.duration);
+    }).observe({ type: 'long-animation-frame', buffered: false });
+  });
+  await page.focus('#text');
+  await page.keyboard.press('End');
+  for (const character of 'Twenty characters ok') {
+    await page.keyboard.type(character);
+    await page.waitForTimeout(60);
+  }
+  await page.waitForTimeout(1500);
+  return page.evaluate(() => window.longest);
+});
+console.log();
+console.log(`Typing 20 characters at the end of a 2 MB text: the longest frame took ${typing.value.toFixed(0)} ms ` +
+  '(frames over 50 ms are counted; 0 means none).');
+server.close();
