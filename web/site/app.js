@@ -253,8 +253,8 @@ function problemSentence(problem) {
   }
 }
 
-function showChecked(result) {
-  checked = { file: request?.source, name: result.name };
+function showChecked(result, file) {
+  checked = { file, name: result.name };
   const sentence = $('check-sentence');
   if (result.problem) {
     $('check-result').className = 'problem';
@@ -279,10 +279,11 @@ worker.onmessage = ({ data }) => {
     return;
   }
   $('progress-box').hidden = true;
-  const kind = request?.kind;
+  const answered = request;
   request = null;
+  const kind = answered?.kind;
   if (data.kind === 'converted') showConverted(data);
-  else if (data.kind === 'checked') showChecked(data);
+  else if (data.kind === 'checked') showChecked(data, answered.source);
   else if (data.kind === 'failed' && kind === 'check') $('check-sentence').textContent = `${data.name} could not be read: ${data.message}`;
   else if (data.kind === 'failed') clearMacro(`${data.name} could not be converted: ${data.message}`);
 };

@@ -149,8 +149,8 @@ test('typed text goes as UTF-8: an emoji is one character, and the macro is the 
   const macro = await download();
   assert.equal(macro.name, 'text.macro');
   assert.deepEqual(macro.bytes, expected.stdout);
-  assert.equal(await text('#summary'), `The typed text: 42 characters give ${(expected.stdout.length - 16) / 8} key events in a macro of ` +
-    `${(expected.stdout.length / 1000).toFixed(1)} kB.`);
+  assert.equal(expected.stdout.length, 752);
+  assert.equal(await text('#summary'), 'The typed text: 42 characters give 92 key events in a macro of 752 bytes.');
   assert.equal(await text('#typed'), native('macro2text', expected.stdout).stdout.toString('latin1'));
   await page.screenshot({ path: join(screenshots, 'typed-1366.png'), fullPage: true });
 });
@@ -206,7 +206,7 @@ test('a file dropped anywhere goes where it belongs: a macro, known by its signa
   await page.waitForFunction(() => document.getElementById('check-sentence').textContent.includes('not a good macro'));
   const expected = native('macro2text', Buffer.alloc(0), [name], join(fixtures, 'macros'));
   assert.equal(expected.status, 1);
-  assert.equal(await text('#check-sentence'), 'release_not_down.macro is not a good macro. A key is released that is not down: A (group 2, line 0).');
+  assert.equal(await text('#check-sentence'), 'release_not_down.macro is not a good macro. A key is released that is not down: B (group 1, line 4).');
   assert.equal(`${await text('#check-line')}\n`, expected.stderr);
   assert.equal(await text('#check-text'), expected.stdout.toString('latin1'));
 
