@@ -57,8 +57,15 @@ function treeResident(root, descendants = true) {
   return total;
 }
 
+// The same textarea alone on a page, for what the browser itself takes.
+const BARE_PAGE = '<!doctype html><html lang="en"><title>bare</title><textarea id="text" rows="6" spellcheck="false"></textarea>';
+
 const server = createServer((request, response) => {
   const path = new URL(request.url, 'http://x').pathname.replace(/\.\./g, '');
+  if (path === '/bare.html') {
+    response.writeHead(200, { 'content-type': 'text/html' }).end(BARE_PAGE);
+    return;
+  }
   let body;
   try {
     body = readFileSync(join(site, path === '/' ? 'index.html' : path));
@@ -133,31 +140,42 @@ for (const text of texts) {
     `${(checked.value / check).toFixed(1)}x | ${mb(checked.peak)} |`);
 }
 
-// Typing in a 2 MB text: the longest frame while 20 characters are typed.
-const typing = await withPage(async (page) => {
-  const line = 'It was the best of times, it was the worst of times (1859).\n';
-  await page.evaluate((text) => {
-    const area = document.getElementById('text');
-    area.value = text;
-    area.dispatchEvent(new Event('input'));
-  }, line.repeat(Math.ceil(2e6 / line.length)));
-  await page.waitForFunction(() => document.getElementById('summary').textContent.includes('key event'), null, { timeout: 0 });
-  await page.evaluate(() => {
-    window.longest = 0;
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longest = Math.max(window.longest, entry.duration);
-    }).observe({ type: 'long-animation-frame', buffered: false });
+// Typing in a 2 MB text: the longest frame while 20 characters are typed,
+// and the longest time the page's own scripts took in any frame; the same
+// on a page that holds nothing but the textarea.
+async function typingFrames(pageName) {
+  return withPage(async (page) => {
+    if (pageName !== 'index.html') await page.goto(`${origin}/${pageName}`);
+    const line = 'It was the best of times, it was the worst of times (1859).\n';
+    await page.evaluate((text) => {
+      const area = document.getElementById('text');
+      area.value = text;
+      area.dispatchEvent(new Event('input'));
+    }, line.repeat(Math.ceil(2e6 / line.length)));
+    await page.waitForTimeout(2000);
+    await page.evaluate(() => {
+      window.longest = { frame: 0, script: 0 };
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          window.longest.frame = Math.max(window.longest.frame, entry.duration);
+          for (const script of entry.scripts) window.longest.script = Math.max(window.longest.script, script.duration);
+        }
+      }).observe({ type: 'long-animation-frame', buffered: false });
+    });
+    await page.focus('#text');
+    await page.keyboard.press('End');
+    for (const character of 'Twenty characters ok') {
+      await page.keyboard.type(character);
+      await page.waitForTimeout(60);
+    }
+    await page.waitForTimeout(1500);
+    return page.evaluate(() => window.longest);
   });
-  await page.focus('#text');
-  await page.keyboard.press('End');
-  for (const character of 'Twenty characters ok') {
-    await page.keyboard.type(character);
-    await page.waitForTimeout(60);
-  }
-  await page.waitForTimeout(1500);
-  return page.evaluate(() => window.longest);
-});
+}
+const typing = await typingFrames('index.html');
+const bare = await typingFrames('bare.html');
 console.log();
-console.log(`Typing 20 characters at the end of a 2 MB text: the longest frame took ${typing.value.toFixed(0)} ms ` +
-  '(frames over 50 ms are counted; 0 means none).');
+console.log('Typing 20 characters at the end of a 2 MB text (frames over 50 ms are counted; 0 means none):');
+console.log(`the page: longest frame ${typing.value.frame.toFixed(0)} ms, of which its scripts at most ` +
+  `${typing.value.script.toFixed(0)} ms; the textarea alone on a page: longest frame ${bare.value.frame.toFixed(0)} ms.`);
 server.close();

@@ -10,11 +10,10 @@ cd "$(dirname "$0")/.."
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(50 300)
 
-cmake --workflow --preset release >/dev/null
 cmake --workflow --preset bench >/dev/null
 cmake --preset web >/dev/null
 cmake --build --preset web >/dev/null
-npm ci --no-audit --no-fund --prefix web >/dev/null
+npm ci --no-audit --no-fund --prefix build/web/npm >/dev/null
 
 work=build/bench-page
 mkdir -p "$work"
@@ -24,7 +23,7 @@ for size in "${sizes[@]}"; do
   [ -f "$text" ] || build/bench/bench/make_corpus prose "$((size * 1000000))" > "$text"
   texts+=("$PWD/$text")
 done
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), Chromium $(/usr/bin/chromium --version | awk '{print $2}')"
-PLAYWRIGHT_CORE="$PWD/web/node_modules/playwright-core/index.mjs" \
-  node bench/page.mjs "$PWD/build/web/site" "$PWD/build/release" /usr/bin/chromium "$PWD/$work" "${texts[@]}"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), Chromium $(chromium --version 2>/dev/null | awk '{print $2}')"
+PLAYWRIGHT_CORE="$PWD/build/web/npm/node_modules/playwright-core/index.mjs" \
+  node bench/page.mjs "$PWD/build/web/site" "$PWD/build/web/native" /usr/bin/chromium "$PWD/$work" "${texts[@]}"
 rm -f "$work/bench.macro"
