@@ -100,9 +100,10 @@ const keyAt = (slot) => (slot === 255 ? null : { group: slot >> 4, line: slot & 
 function problemOf(which) {
   const size = core._web_format_problem(which);
   const pointer = core._web_problem_text();
+  const playback = core._web_problem_playback(which);
   const kind = FORMAT_FAULTS[core._web_problem_format(which)] ?? EVENT_FAULTS[core._web_problem_event(which)] ??
-    PLAYBACK_FAULTS[core._web_problem_playback(which)];
-  const playbackFault = core._web_problem_playback(which) !== 0;
+    PLAYBACK_FAULTS[playback];
+  const playbackFault = playback !== 0;
   return {
     offset: core._web_problem_offset(which),
     kind,

@@ -202,7 +202,7 @@ function showConverted(result) {
   marked.push(text(preview, from, preview.length));
   if (result.unitCount > preview.length) marked.push('\n…');
   $('marked').replaceChildren(...marked);
-  $('typed').textContent = result.typed + (result.macroSize > 16 + 8 * 2 * result.typed.length && result.typed.length >= 20000 ? '\n…' : '');
+  $('typed').textContent = result.typed + (result.typedCut ? '\n…' : '');
   if (result.fromFile) bringIntoView($('macro-heading'));
 }
 

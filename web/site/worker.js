@@ -191,11 +191,13 @@ async function convertText(job) {
     checkCurrent(job);
     const macroSize = output.size;
     const macro = await output.close();
+    const typed = typedPreview(result.previewMacro);
     postMessage({
       kind: 'converted', id: job.id, name: job.name, fromFile: job.fromFile, textSize: job.source.size,
       macro, macroSize, encoding: reading.encoding, reason: reading.reason,
       unitCount: result.unitCount, ...result.counts, places: result.places,
-      preview: previewOf(result.first, reading), typed: typedPreview(result.previewMacro),
+      preview: previewOf(result.first, reading), typed,
+      typedCut: typed.length >= PREVIEW_UNITS || result.previewMacro.reduce((size, part) => size + part.length, 0) < macroSize,
       elapsed: performance.now() - job.started,
     });
   } catch (error) {

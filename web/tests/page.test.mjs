@@ -232,6 +232,7 @@ test('each problem of a macro in a plain sentence, with the command\'s line bene
     const expected = native('macro2text', Buffer.alloc(0), ['--check', name], join(fixtures, 'macros'));
     assert.equal(`${await text('#check-line')}\n`, expected.stderr, name);
   }
+  await page.screenshot({ path: join(screenshots, 'check-failed-1366.png'), fullPage: true });
   // A good macro of one stroke types one character.
   const one = Buffer.concat([SIGNATURE, native('text2macro', Buffer.from('H')).stdout.subarray(16)]);
   await checkMacro('one.macro', one);
@@ -290,8 +291,10 @@ test('a new request replaces the old at once, and Cancel stops one', async () =>
 
   await page.setInputFiles('#text-file', { name: 'big.txt', mimeType: 'text/plain', buffer: big });
   await page.waitForSelector('#progress-box:not([hidden])');
+  await page.screenshot({ path: join(screenshots, 'working-1366.png'), fullPage: true });
   await page.click('#cancel');
   assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
+  await page.screenshot({ path: join(screenshots, 'cancelled-1366.png'), fullPage: true });
   await page.waitForTimeout(1500);
   assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
   assert.equal(await visible('#download'), false);
@@ -338,11 +341,16 @@ test('on a phone the results come into view when they are ready', async () => {
   await page.setViewportSize({ width: 375, height: 740 });
   try {
     await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: join(screenshots, 'top-375.png') });
     await chooseText('letter.txt', readFileSync(join(fixtures, 'inputs', 'x_underscore_y.in')));
     const top = await page.$eval('#macro-heading', (heading) => heading.getBoundingClientRect().top);
     assert.ok(top >= 0 && top < 740, `the results are at ${top}`);
     await page.screenshot({ path: join(screenshots, 'file-375.png'), fullPage: false });
     await expectAccessible('the phone size');
+    await page.click('#replay-macro');
+    await page.click('#replay-play');
+    await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The end'));
+    await page.screenshot({ path: join(screenshots, 'replay-375.png'), fullPage: false });
   } finally {
     await page.setViewportSize({ width: 1366, height: 900 });
   }
