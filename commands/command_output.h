@@ -1,5 +1,5 @@
 // What both commands share at their edge: the size of the blocks they read,
-// and the one form of their messages.
+// the one form of their messages, and the output they write whole.
 #pragma once
 
 #include <cstddef>
@@ -13,18 +13,73 @@
 inline constexpr std::size_t TEXT_INPUT_CAPACITY = 64 * 1024;
 inline constexpr std::size_t MACRO_INPUT_CAPACITY = 256 * 1024;
 
+// The room for a file's name as messages show it: every byte of the
+// longest path escaped, and the quotes.
+inline constexpr std::size_t MAX_SHOWN_NAME_SIZE = 4 * 4096 + 3;
+
+struct ShownName {
+    char text[MAX_SHOWN_NAME_SIZE];
+};
+
+// What a message is about: a file, or one of the standard streams when
+// `path` is null.
+struct Subject {
+    const char* path;
+    const char* stream_name;
+};
+
+inline Subject input_subject(const char* path)
+{
+    return {path, "standard input"};
+}
+
+inline Subject output_subject(const char* path)
+{
+    return {path, "standard output"};
+}
+
+// A file's name as messages show it: the stream's name for a null path
+// ("standard input", "standard output"), the path as it is, or the path in single
+// quotes when it is empty or holds what would make the message hard to read
+// (a space, a colon, a quote, a backslash or a control character), with a
+// backslash before a quote or a backslash and control characters as \n, \t
+// or \xHH.
+void show_name(Subject subject, ShownName& shown);
+
+// Where the run's main output goes: standard output, or a file given with -o
+// that takes its name only when the run succeeds. "-" is standard output.
+struct MainOutput {
+    OutputStream stream = STANDARD_OUTPUT;
+    const char* path = nullptr;  // null for standard output
+};
+
+// Opens the file of -o, if one was given; on failure says so for `program`
+// and returns false.
+bool open_main_output(const char* program, MainOutput& output);
+
+// Ends the main output: a file of -o takes its name when `succeeded` and is
+// removed otherwise. Returns false, having said so, when the file could not
+// be finished.
+bool close_main_output(const char* program, const MainOutput& output, bool succeeded);
+
 // Writes all of `bytes` to the run's main output (the macro, the text or
 // the listing). Returns 0, or the system's error number; a reader that has
 // gone ends the process by SIGPIPE, as a filter ends in a pipeline.
 int write_main_output(OutputStream stream, std::span<const unsigned char> bytes);
 
-// Writes "program: subject: what: reason" and a line feed to standard error;
-// without `subject` when it is null. Nothing is left to tell if standard
-// error itself fails.
-void say_failure(const char* program, const char* subject, const char* what, int error);
+// Writes "program: name: what: reason" and a line feed to standard error,
+// the name as show_name gives it, `reason` the system's description of
+// `error`. Returns false when standard error itself fails: nothing is then
+// left to tell.
+bool say_failure(const char* program, Subject subject, const char* what, int error);
 
-// Writes a line that is whole already to standard error.
-void say(const char* line);
+// The same with a reason of the command's own.
+bool say_note(const char* program, Subject subject, const char* what, const char* reason);
 
-// Writes a fixed text to `stream`; false when it could not be written.
-bool write_text(OutputStream stream, const char* text);
+// Writes a line that is whole already to standard error; false when it could
+// not be written.
+bool say(const char* line);
+
+// Writes a fixed text to standard output, as --help and --version do, and
+// says so for `program` if it cannot. Returns whether it was written.
+bool write_text_or_say(const char* program, const char* text);

@@ -9,6 +9,7 @@ enum ExitStatus : int {
     // text could not be read; macro2text: the macro has a problem.
     EXIT_STATUS_FAILURE = 1,
     // macro2text: a wrong command line, or the macro or the output could not
-    // be read or written.
+    // be read or written. text2macro: standard output is a terminal, or -o
+    // has no file name.
     EXIT_STATUS_TROUBLE = 2,
 };

@@ -7,21 +7,26 @@
 
 #include "version.h"
 
-const char MACRO2TEXT_HELP[] = "Usage: macro2text [OPTION] [FILE]\n"
+const char MACRO2TEXT_HELP[] = "Usage: macro2text [OPTION]... [FILE]\n"
                                "Check a key macro and write the text it types. The macro is read from\n"
                                "FILE, or from standard input when FILE is absent or -.\n"
                                "\n"
-                               "  -e, --events   list the records instead of the text, one line each\n"
-                               "  -c, --check    write nothing but the problem, if there is one\n"
-                               "  -h, --help     print this help and exit\n"
-                               "  -V, --version  print the version and exit\n"
+                               "  -e, --events       list the records instead of the text, one line each\n"
+                               "  -c, --check        write nothing but the problem, if there is one\n"
+                               "  -o, --output=FILE  write to FILE, whole: FILE is replaced only when\n"
+                               "                     the macro is good, and stays as it was otherwise\n"
+                               "  -h, --help         print this help and exit\n"
+                               "  -V, --version      print the version and exit\n"
                                "\n"
                                "The first problem stops the playback and is one line on standard error,\n"
                                "macro2text: FILE: offset N: what is wrong\n"
                                "What was typed before it is still written.\n"
                                "\n"
+                               "A good macro can still be cut short: a macro cut between two strokes in\n"
+                               "upper case is good, as the format has no end marker.\n"
+                               "\n"
                                "Exit status: 0 when the macro is good, 1 when it has a problem, 2 when it\n"
-                               "cannot be read or the command line is wrong.\n"
+                               "cannot be read, the output cannot be written or the command line is wrong.\n"
                                "\n"
                                "Examples:\n"
                                "  text2macro < letter.txt | macro2text\n"
@@ -46,10 +51,12 @@ Macro2TextCommand usage_error(Macro2TextCommand command, const char* what, const
 
 Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
 {
-    static const char SHORT_OPTIONS[] = "echV";
+    // The leading ':' tells a missing FILE apart from an unknown option.
+    static const char SHORT_OPTIONS[] = ":eco:hV";
     static const option LONG_OPTIONS[] = {
         {"events", no_argument, nullptr, 'e'},
         {"check", no_argument, nullptr, 'c'},
+        {"output", required_argument, nullptr, 'o'},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
@@ -69,6 +76,14 @@ Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
         case 'c':
             check = true;
             break;
+        case 'o':
+            command.output_path = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
+            break;
+        case ':': {
+            const char short_option[3] = {'-', static_cast<char>(optopt), 0};
+            const char* given = std::strncmp(argv[optind - 1], "--", 2) == 0 ? argv[optind - 1] : short_option;
+            return usage_error(command, "option '%s' needs a file name", given);
+        }
         case 'h':
             command.action = Macro2TextAction::ShowHelp;
             return command;
@@ -88,6 +103,9 @@ Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
     }
     if (events && check)
         return usage_error(command, "%s cannot be used together", "--events and --check");
+    // --check promises to write nothing.
+    if (check && command.output_path != nullptr)
+        return usage_error(command, "%s cannot be used together", "--check and --output");
     command.output = events ? PlaybackOutput::Events : check ? PlaybackOutput::Check : PlaybackOutput::Text;
     if (optind < argc) {
         if (std::strcmp(argv[optind], "-") != 0)

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr char PROGRAM[] = "macro2text";
+
 // The listing of a block is up to 10 times its size.
 constexpr std::size_t OUTPUT_CAPACITY = 512 * 1024;
 
@@ -19,8 +21,8 @@ unsigned char input_block[MACRO_INPUT_CAPACITY];
 unsigned char output_block[OUTPUT_CAPACITY];
 
 struct Run {
-    const char* name;  // the file as messages name it
-    OutputStream output = STANDARD_OUTPUT;
+    Subject input;
+    MainOutput output;
     int read_failure = 0;
     int write_failure = 0;
 };
@@ -28,7 +30,7 @@ struct Run {
 bool take_output(void* context, std::span<const unsigned char> bytes)
 {
     Run& run = *static_cast<Run*>(context);
-    run.write_failure = write_main_output(run.output, bytes);
+    run.write_failure = write_main_output(run.output.stream, bytes);
     return run.write_failure == 0;
 }
 
@@ -36,10 +38,11 @@ void say_problem(const Run& run, const MacroProblem& problem)
 {
     char text[MAX_PROBLEM_TEXT_SIZE];
     const std::size_t size = format_problem(problem, text);
-    char line[1024];
-    std::snprintf(line, sizeof line, "macro2text: %s: offset %" PRIu64 ": %.*s\n", run.name, problem.offset,
-                  static_cast<int>(size), text);
-    say(line);
+    char offset[40];
+    std::snprintf(offset, sizeof offset, "offset %" PRIu64, problem.offset);
+    char reason[MAX_PROBLEM_TEXT_SIZE + 1];
+    std::snprintf(reason, sizeof reason, "%.*s", static_cast<int>(size), text);
+    (void)say_note(PROGRAM, run.input, offset, reason);
 }
 
 // Reads the whole input, or until a problem stops the playback; false once
@@ -63,23 +66,30 @@ ExitStatus play(Run& run, const Macro2TextCommand& command)
     if (command.file != nullptr) {
         const int error = open_input(command.file);
         if (error != 0) {
-            say_failure("macro2text", command.file, "cannot open", error);
+            (void)say_failure(PROGRAM, run.input, "cannot open", error);
             return EXIT_STATUS_TROUBLE;
         }
     }
+    if (!open_main_output(PROGRAM, run.output))
+        return EXIT_STATUS_TROUBLE;
     set_binary_input();
     MacroToText reading =
         start_macro_to_text(command.output, {output_block, OUTPUT_CAPACITY, 0}, {&run, take_output});
     if (!read_input_through(run, reading)) {
-        say_failure("macro2text", nullptr, "cannot write the output", run.write_failure);
+        (void)close_main_output(PROGRAM, run.output, false);
+        (void)say_failure(PROGRAM, output_subject(run.output.path), "cannot write", run.write_failure);
         return EXIT_STATUS_TROUBLE;
     }
     if (reading.player.has_problem)
         say_problem(run, reading.player.problem);
     if (run.read_failure != 0) {
-        say_failure("macro2text", run.name, "cannot read", run.read_failure);
+        (void)close_main_output(PROGRAM, run.output, false);
+        (void)say_failure(PROGRAM, run.input, "cannot read", run.read_failure);
         return EXIT_STATUS_TROUBLE;
     }
+    // A file of -o holds only what a good macro types.
+    if (!close_main_output(PROGRAM, run.output, !reading.player.has_problem))
+        return EXIT_STATUS_TROUBLE;
     return reading.player.has_problem ? EXIT_STATUS_FAILURE : EXIT_STATUS_SUCCESS;
 }
 
@@ -87,24 +97,18 @@ ExitStatus play(Run& run, const Macro2TextCommand& command)
 
 ExitStatus run_macro2text(const Macro2TextCommand& command)
 {
-    ExitStatus status = EXIT_STATUS_SUCCESS;
     switch (command.action) {
     case Macro2TextAction::ShowHelp:
-        status = write_text(STANDARD_OUTPUT, MACRO2TEXT_HELP) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_TROUBLE;
-        break;
+        return write_text_or_say(PROGRAM, MACRO2TEXT_HELP) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_TROUBLE;
     case Macro2TextAction::ShowVersion:
-        status = write_text(STANDARD_OUTPUT, MACRO2TEXT_VERSION_LINE) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_TROUBLE;
-        break;
+        return write_text_or_say(PROGRAM, MACRO2TEXT_VERSION_LINE) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_TROUBLE;
     case Macro2TextAction::UsageError:
-        say(command.usage_error);
-        status = EXIT_STATUS_TROUBLE;
-        break;
-    case Macro2TextAction::Play: {
-        catch_broken_pipes();
-        Run run{command.file != nullptr ? command.file : "standard input"};
-        status = play(run, command);
+        (void)say(command.usage_error);
+        return EXIT_STATUS_TROUBLE;
+    case Macro2TextAction::Play:
         break;
     }
-    }
-    return status;
+    catch_broken_pipes();
+    Run run{input_subject(command.file), MainOutput{STANDARD_OUTPUT, command.output_path}, 0, 0};
+    return play(run, command);
 }

@@ -5,9 +5,12 @@
 
 #include "commands/command_output.h"
 #include "conversion/converter.h"
+#include "macro/macro_format.h"
 #include "system/std_streams.h"
 
 namespace {
+
+constexpr char PROGRAM[] = "text2macro";
 
 // The macro of one input block is about 17 times its size: a few writes each.
 constexpr std::size_t MACRO_CAPACITY = 256 * 1024;
@@ -18,16 +21,19 @@ unsigned char macro_block[MACRO_CAPACITY];
 unsigned char report_block[REPORT_CAPACITY];
 
 struct Run {
-    OutputStream macro_stream = STANDARD_OUTPUT;
+    MainOutput output;
     int write_failure = 0;     // the macro could not be written: the run stops
     bool report_lost = false;  // a report line could not be written: the run goes on
     int read_failure = 0;
+    // How many of the first input bytes are the macro signature, until one is not.
+    std::size_t signature_matched = 0;
+    bool signature_decided = false;
 };
 
 bool take_macro(void* context, std::span<const unsigned char> records)
 {
     Run& run = *static_cast<Run*>(context);
-    run.write_failure = write_main_output(run.macro_stream, records);
+    run.write_failure = write_main_output(run.output.stream, records);
     return run.write_failure == 0;
 }
 
@@ -41,8 +47,31 @@ bool take_reports(void* context, std::span<const unsigned char> lines, std::span
     return true;
 }
 
+void note(Run& run, bool said)
+{
+    run.report_lost = run.report_lost || !said;
+}
+
 constexpr char IGNORED_ARGUMENTS_NOTE[] =
     "text2macro: arguments are ignored: the text is read from standard input (see text2macro --help)\n";
+
+// A macro fed back by mistake is still converted, byte for byte as any text,
+// but one line says what it looks like. Its signature types without a report,
+// so the line comes before any report of the run.
+void look_for_macro_signature(Run& run, std::span<const unsigned char> bytes)
+{
+    for (const unsigned char byte : bytes) {
+        if (run.signature_decided)
+            return;
+        if (byte != static_cast<unsigned char>(MACRO_SIGNATURE[run.signature_matched])) {
+            run.signature_decided = true;
+        } else if (++run.signature_matched == sizeof MACRO_SIGNATURE) {
+            run.signature_decided = true;
+            note(run, say_note(PROGRAM, input_subject(nullptr), "looks like a key macro, not a text",
+                               "macro2text reads macros"));
+        }
+    }
+}
 
 // Converts all of the input; false once the macro cannot be written.
 bool convert_input(Run& run, TextToMacro& conversion)
@@ -53,6 +82,7 @@ bool convert_input(Run& run, TextToMacro& conversion)
             run.read_failure = read.error;
             return finish_text(conversion);
         }
+        look_for_macro_signature(run, std::span(input_block, read.count));
         if (!convert_text(conversion, std::span(input_block, read.count)))
             return false;
         // A short read means the input may now have to wait: let everything
@@ -64,19 +94,27 @@ bool convert_input(Run& run, TextToMacro& conversion)
 
 ExitStatus convert(Run& run, const ConversionOptions& options)
 {
+    if (!open_main_output(PROGRAM, run.output))
+        return EXIT_STATUS_FAILURE;
     set_binary_input();
-    set_binary_output(run.macro_stream);
+    set_binary_output(run.output.stream);
     TextToMacro conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
                                                  {nullptr, 0, 0}, {&run, take_macro, take_reports}, options);
     if (!convert_input(run, conversion)) {
         (void)hand_on_converted(conversion);  // the report lines converted before the failure
-        say_failure("text2macro", nullptr, "cannot write the macro", run.write_failure);
+        (void)close_main_output(PROGRAM, run.output, false);
+        say_failure(PROGRAM, output_subject(run.output.path), "cannot write", run.write_failure);
         return EXIT_STATUS_FAILURE;
     }
     if (run.read_failure != 0) {
-        say_failure("text2macro", nullptr, "cannot read the input", run.read_failure);
+        // The macro is closed properly, but of a part of the text: a file
+        // that must be whole is not made.
+        (void)close_main_output(PROGRAM, run.output, false);
+        say_failure(PROGRAM, input_subject(nullptr), "cannot read", run.read_failure);
         return EXIT_STATUS_FAILURE;
     }
+    if (!close_main_output(PROGRAM, run.output, true))
+        return EXIT_STATUS_FAILURE;
     // Nothing can say why: standard error is what failed.
     return run.report_lost ? EXIT_STATUS_FAILURE : EXIT_STATUS_SUCCESS;
 }
@@ -86,20 +124,27 @@ ExitStatus convert(Run& run, const ConversionOptions& options)
 ExitStatus run_text2macro(const Text2MacroCommand& command)
 {
     Run run;
-    ExitStatus status = EXIT_STATUS_SUCCESS;
+    run.output.path = command.output_path;
     switch (command.action) {
     case Text2MacroAction::ShowHelp:
-        status = write_text(STANDARD_OUTPUT, TEXT2MACRO_HELP) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
-        break;
+        return write_text_or_say(PROGRAM, TEXT2MACRO_HELP) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
     case Text2MacroAction::ShowVersion:
-        status = write_text(STANDARD_OUTPUT, TEXT2MACRO_VERSION_LINE) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
-        break;
+        return write_text_or_say(PROGRAM, TEXT2MACRO_VERSION_LINE) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
+    case Text2MacroAction::UsageError:
+        (void)say(command.usage_error);
+        return EXIT_STATUS_TROUBLE;
     case Text2MacroAction::Convert:
-        catch_broken_pipes();
-        if (command.has_ignored_arguments)
-            run.report_lost = !write_text(STANDARD_ERROR, IGNORED_ARGUMENTS_NOTE);
-        status = convert(run, command.options);
         break;
     }
-    return status;
+    // A binary macro on a terminal is noise at best and, at worst, escape
+    // sequences that the terminal acts on.
+    if (command.output_path == nullptr && !command.force && output_is_terminal()) {
+        (void)say_note(PROGRAM, output_subject(nullptr), "is a terminal",
+                       "a macro is binary: redirect it to a file, or use -o FILE (--force writes it anyway)");
+        return EXIT_STATUS_TROUBLE;
+    }
+    catch_broken_pipes();
+    if (command.has_ignored_arguments)
+        note(run, say(IGNORED_ARGUMENTS_NOTE));
+    return convert(run, command.options);
 }

@@ -1,15 +1,22 @@
 // The one place that talks to the operating system: the three standard
-// streams of the process, through their file descriptors.
+// streams of the process through their file descriptors, a file read in place
+// of standard input, and a file written whole in place of standard output.
 #include "system/std_streams.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -92,6 +99,241 @@ int write_all(int fd, const unsigned char* data, std::size_t size)
 bool broken_pipe_kills = false;
 #endif
 
+// The file written in place of standard output. Its paths are kept here,
+// not passed, because the signal handler must find the temporary one.
+constexpr std::size_t MAX_PATH_SIZE = 8192;
+struct OutputFile {
+    int descriptor = -1;
+    bool through_temporary = false;    // false: a device or a pipe, written directly
+    char final_path[MAX_PATH_SIZE];    // the name the file takes at the end
+    char temporary_path[MAX_PATH_SIZE];
+};
+OutputFile output_file;
+// Set while the temporary file exists; read by the signal handler.
+volatile std::sig_atomic_t temporary_exists = 0;
+
+// The signals that end a run early and must not leave a temporary file.
+#ifdef _WIN32
+constexpr int INTERRUPTIONS[] = {SIGINT, SIGBREAK, SIGTERM};
+#else
+constexpr int INTERRUPTIONS[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
+
+extern "C" void remove_temporary_and_end(int signal_number)
+{
+    if (temporary_exists != 0) {
+#ifdef _WIN32
+        // Windows removes no file that is open; the runtime calls this
+        // handler on a thread of its own.
+        _close(output_file.descriptor);
+        _unlink(output_file.temporary_path);
+#else
+        ::unlink(output_file.temporary_path);
+#endif
+    }
+    // The signal's own action now, so that the caller sees how the run ended.
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+// Catches the interruptions that the process does not ignore (a run under
+// nohup keeps ignoring SIGHUP).
+void catch_interruptions()
+{
+    static bool caught = false;
+    if (caught)
+        return;
+    caught = true;
+    for (const int signal_number : INTERRUPTIONS) {
+#ifdef _WIN32
+        if (std::signal(signal_number, remove_temporary_and_end) == SIG_IGN)
+            std::signal(signal_number, SIG_IGN);
+#else
+        struct sigaction previous {};
+        ::sigaction(signal_number, nullptr, &previous);
+        if (previous.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = remove_temporary_and_end;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal_number, &action, nullptr);
+#endif
+    }
+}
+
+// Holds the interruptions back while the temporary file comes and goes, so
+// that the handler never sees it half made or already renamed.
+#ifdef _WIN32
+struct InterruptionsHeld {
+};
+InterruptionsHeld hold_interruptions()
+{
+    return {};
+}
+void release_interruptions(const InterruptionsHeld&) {}
+#else
+struct InterruptionsHeld {
+    sigset_t previous;
+};
+InterruptionsHeld hold_interruptions()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : INTERRUPTIONS)
+        sigaddset(&held, signal_number);
+    InterruptionsHeld state{};
+    ::sigprocmask(SIG_BLOCK, &held, &state.previous);
+    return state;
+}
+void release_interruptions(const InterruptionsHeld& state)
+{
+    ::sigprocmask(SIG_SETMASK, &state.previous, nullptr);
+}
+#endif
+
+bool copy_path(char* out, const char* path)
+{
+    const std::size_t size = std::strlen(path);
+    if (size + 1 > MAX_PATH_SIZE)
+        return false;
+    std::memcpy(out, path, size + 1);
+    return true;
+}
+
+// The length of the folder part of `path`, its last separator included.
+std::size_t folder_size(const char* path)
+{
+    std::size_t size = 0;
+    for (std::size_t i = 0; path[i] != 0; ++i) {
+#ifdef _WIN32
+        if (path[i] == '/' || path[i] == '\\' || path[i] == ':')
+            size = i + 1;
+#else
+        if (path[i] == '/')
+            size = i + 1;
+#endif
+    }
+    return size;
+}
+
+#ifdef _WIN32
+
+// The error numbers of the C runtime for the system's errors that creating
+// and renaming a file meet.
+int error_of_system(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+        return EINVAL;
+    default:
+        return EIO;
+    }
+}
+
+// Creates the temporary file beside the final one.
+int create_temporary(const char* prefix)
+{
+    char folder[MAX_PATH_SIZE];
+    const std::size_t size = folder_size(output_file.final_path);
+    std::memcpy(folder, output_file.final_path, size);
+    folder[size] = 0;
+    if (size == 0)
+        std::memcpy(folder, ".", 2);
+    if (GetTempFileNameA(folder, prefix, 0, output_file.temporary_path) == 0)
+        return error_of_system(GetLastError());
+    const int fd = _open(output_file.temporary_path, _O_WRONLY | _O_BINARY | _O_TRUNC);
+    if (fd < 0) {
+        const int error = errno;
+        _unlink(output_file.temporary_path);
+        return error;
+    }
+    output_file.descriptor = fd;
+    return 0;
+}
+
+int flush_and_close(int fd)
+{
+    const int flushed = _commit(fd) == 0 ? 0 : errno;
+    const int closed = _close(fd) == 0 ? 0 : errno;
+    return flushed != 0 ? flushed : closed;
+}
+
+int rename_over_final()
+{
+    if (MoveFileExA(output_file.temporary_path, output_file.final_path,
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+        return error_of_system(GetLastError());
+    return 0;
+}
+
+int open_directly(const char* path)
+{
+    const int fd = _open(path, _O_WRONLY | _O_BINARY);
+    return fd < 0 ? -errno : fd;
+}
+
+#else
+
+// Creates the temporary file beside the final one, with the mode that the
+// file has now, or the one a new file gets.
+int create_temporary(const char* prefix, mode_t mode)
+{
+    const std::size_t size = folder_size(output_file.final_path);
+    const std::size_t prefix_size = std::strlen(prefix);
+    if (size + prefix_size + 7 > MAX_PATH_SIZE)
+        return ENAMETOOLONG;
+    std::memcpy(output_file.temporary_path, output_file.final_path, size);
+    std::memcpy(output_file.temporary_path + size, prefix, prefix_size);
+    std::memcpy(output_file.temporary_path + size + prefix_size, "XXXXXX", 7);
+    const int fd = ::mkostemp(output_file.temporary_path, O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    (void)::fchmod(fd, mode);
+    output_file.descriptor = fd;
+    return 0;
+}
+
+int flush_and_close(int fd)
+{
+    const int flushed = ::fsync(fd) == 0 ? 0 : errno;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    return flushed != 0 ? flushed : closed;
+}
+
+int rename_over_final()
+{
+    return ::rename(output_file.temporary_path, output_file.final_path) == 0 ? 0 : errno;
+}
+
+int open_directly(const char* path)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    return fd < 0 ? -errno : fd;
+}
+
+mode_t new_file_mode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+#endif
+
 }  // namespace
 
 void set_binary_input()
@@ -121,6 +363,105 @@ int open_input(const char* path)
         return errno;
     input_fd = fd;
     return 0;
+}
+
+bool output_is_terminal()
+{
+#ifdef _WIN32
+    // _isatty is also true of NUL; only a console is a terminal here.
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(1));
+    DWORD mode = 0;
+    return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
+#else
+    return ::isatty(1) != 0;
+#endif
+}
+
+int open_output_file(const char* path, const char* temporary_prefix, OutputStream* stream)
+{
+    if (*path == 0)
+        return ENOENT;
+    if (!copy_path(output_file.final_path, path))
+        return ENAMETOOLONG;
+#ifdef _WIN32
+    struct _stat64 status {};
+    const bool exists = _stat64(path, &status) == 0;
+#else
+    struct stat status {};
+    const bool exists = ::stat(path, &status) == 0;
+#endif
+    if (!exists && errno != ENOENT)
+        return errno;
+    if (exists && (status.st_mode & S_IFMT) == S_IFDIR)
+        return EISDIR;
+    if (exists && (status.st_mode & S_IFMT) != S_IFREG) {
+        // A device or a pipe has no folder to hold a temporary file.
+        const int fd = open_directly(path);
+        if (fd < 0)
+            return -fd;
+        output_file.descriptor = fd;
+        output_file.through_temporary = false;
+        *stream = OutputStream{fd};
+        return 0;
+    }
+    const InterruptionsHeld held = hold_interruptions();
+#ifdef _WIN32
+    const int error = create_temporary(temporary_prefix);
+#else
+    // A link keeps pointing at the file: the file it names is replaced.
+    char target[PATH_MAX];
+    if (exists && ::realpath(path, target) != nullptr && !copy_path(output_file.final_path, target)) {
+        release_interruptions(held);
+        return ENAMETOOLONG;
+    }
+    const int error = create_temporary(temporary_prefix, exists ? status.st_mode & 07777 : new_file_mode());
+#endif
+    if (error == 0) {
+        output_file.through_temporary = true;
+        temporary_exists = 1;
+        catch_interruptions();
+        *stream = OutputStream{output_file.descriptor};
+    }
+    release_interruptions(held);
+    return error;
+}
+
+int commit_output_file()
+{
+    if (!output_file.through_temporary) {
+#ifdef _WIN32
+        return _close(output_file.descriptor) == 0 ? 0 : errno;
+#else
+        return ::close(output_file.descriptor) == 0 ? 0 : errno;
+#endif
+    }
+    const InterruptionsHeld held = hold_interruptions();
+    int error = flush_and_close(output_file.descriptor);
+    output_file.descriptor = -1;
+    if (error == 0)
+        error = rename_over_final();
+    if (error != 0)
+        (void)std::remove(output_file.temporary_path);
+    temporary_exists = 0;
+    release_interruptions(held);
+    return error;
+}
+
+void discard_output_file()
+{
+    const InterruptionsHeld held = hold_interruptions();
+    if (output_file.descriptor >= 0) {
+#ifdef _WIN32
+        _close(output_file.descriptor);
+#else
+        ::close(output_file.descriptor);
+#endif
+        output_file.descriptor = -1;
+    }
+    if (temporary_exists != 0)
+        (void)std::remove(output_file.temporary_path);
+    temporary_exists = 0;
+    release_interruptions(held);
 }
 
 void catch_broken_pipes()

@@ -1,5 +1,6 @@
 // The one place that talks to the operating system: the three standard
-// streams of the process, and a file read in place of standard input.
+// streams of the process, a file read in place of standard input, and a file
+// written in place of standard output, whole or not at all.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,27 @@ void set_binary_output(OutputStream stream);
 // Opens the file at `path` for reading, to be read by read_input in place of
 // standard input. Returns 0, or the system's error number.
 int open_input(const char* path);
+
+// Whether standard output is a terminal (on Windows, a console).
+bool output_is_terminal();
+
+// Opens `path` for writing in place of standard output, so that it ends
+// whole or untouched: the bytes go to a new temporary file in the same
+// folder, which takes the name `path` only at commit_output_file. Until
+// then an existing file of that name stays as it was, and an interruption
+// (SIGINT, SIGTERM, SIGHUP; Ctrl+C on Windows) removes the temporary file
+// before the process ends by the signal. A path that names a device or a
+// pipe is opened and written directly. `temporary_prefix` begins the
+// temporary file's name. Returns 0, or the system's error number.
+int open_output_file(const char* path, const char* temporary_prefix, OutputStream* stream);
+
+// Writes what the temporary file holds to the disk and renames it over the
+// file: the run succeeded. Returns 0, or the system's error number, after
+// which the temporary file is removed as by discard_output_file.
+int commit_output_file();
+
+// Removes the temporary file: the run failed, and the file stays as it was.
+void discard_output_file();
 
 // Makes a closed pipe an ordinary write failure (EPIPE) instead of the end of
 // the process, so that a lost report never ends the run; end_at_broken_pipe

@@ -140,7 +140,7 @@ TEST(Streams, EndlessInputWithSigpipeIgnoredStopsWithAMessage)
                                         .deadline_seconds = 30});
     EXPECT_FALSE(run.timed_out) << "still converting after its output was gone";
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, "text2macro: cannot write the macro: Broken pipe\n");
+    EXPECT_EQ(run.errors, "text2macro: standard output: cannot write: Broken pipe\n");
 }
 
 // Reading the first report lines and closing the pipe (`2>&1 >file | head`)
@@ -169,7 +169,7 @@ TEST(Streams, EndlessInputStopsAtAFailedWrite)
     const ProgramRun run = run_program({.feed = feed_endless(), .output_path = "/dev/full", .deadline_seconds = 30});
     EXPECT_FALSE(run.timed_out) << "went on converting after the write failed";
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, "text2macro: cannot write the macro: No space left on device\n");
+    EXPECT_EQ(run.errors, "text2macro: standard output: cannot write: No space left on device\n");
 }
 
 // Every character typed and reported goes through both commands: the
