@@ -73,6 +73,7 @@ ExitStatus play(Run& run, const Macro2TextCommand& command)
     if (!open_main_output(PROGRAM, run.output))
         return EXIT_STATUS_TROUBLE;
     set_binary_input();
+    set_text_output(run.output.stream);
     MacroToText reading =
         start_macro_to_text(command.output, {output_block, OUTPUT_CAPACITY, 0}, {&run, take_output});
     if (!read_input_through(run, reading)) {

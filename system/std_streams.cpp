@@ -352,6 +352,15 @@ void set_binary_output(OutputStream stream)
 #endif
 }
 
+void set_text_output(OutputStream stream)
+{
+#ifdef _WIN32
+    _setmode(stream.descriptor, _O_TEXT);
+#else
+    (void)stream;
+#endif
+}
+
 int open_input(const char* path)
 {
 #ifdef _WIN32

@@ -20,6 +20,9 @@ inline constexpr OutputStream STANDARD_ERROR{2};
 // stays a text stream, as does standard output until this is called for it.
 void set_binary_input();
 void set_binary_output(OutputStream stream);
+// Puts an output back into text mode (CR LF line ends on Windows), as
+// standard output starts: a file of -o then holds what a redirection would.
+void set_text_output(OutputStream stream);
 
 // Opens the file at `path` for reading, to be read by read_input in place of
 // standard input. Returns 0, or the system's error number.

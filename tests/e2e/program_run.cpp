@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -67,9 +68,24 @@ ProgramRun run_program(const ProgramRunOptions& options)
     int output_pipe[2] = {-1, -1};
     int error_pipe[2];
     if (::pipe2(input_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0 ||
-        (options.output_path == nullptr && ::pipe2(output_pipe, O_CLOEXEC) != 0)) {
+        (options.output_path == nullptr && !options.output_on_terminal && ::pipe2(output_pipe, O_CLOEXEC) != 0)) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return run;
+    }
+    if (options.output_on_terminal) {
+        // The terminal's end as a pipe's two ends: the child writes to the
+        // pseudo-terminal, this process reads what reaches its master side,
+        // untranslated in raw mode.
+        output_pipe[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (output_pipe[0] < 0 || ::grantpt(output_pipe[0]) != 0 || ::unlockpt(output_pipe[0]) != 0) {
+            ADD_FAILURE() << "pseudo-terminal: " << std::strerror(errno);
+            return run;
+        }
+        output_pipe[1] = ::open(::ptsname(output_pipe[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios mode{};
+        ::tcgetattr(output_pipe[1], &mode);
+        ::cfmakeraw(&mode);
+        ::tcsetattr(output_pipe[1], TCSANOW, &mode);
     }
 
     posix_spawn_file_actions_t actions;
@@ -145,10 +161,16 @@ ProgramRun run_program(const ProgramRunOptions& options)
             break;
         if (to_child >= 0 && (watched[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
             const ssize_t written = ::write(to_child, pending.data() + pending_offset, pending.size() - pending_offset);
-            if (written > 0)
+            if (written > 0) {
                 pending_offset += static_cast<std::size_t>(written);
-            else if (written < 0 && errno == EPIPE)
+                const std::uint64_t before = run.input_size;
+                run.input_size += static_cast<std::uint64_t>(written);
+                if (options.signal_to_send != 0 && before < options.signal_after_input &&
+                    run.input_size >= options.signal_after_input)
+                    ::kill(child, options.signal_to_send);
+            } else if (written < 0 && errno == EPIPE) {
                 close_fd(to_child);  // the child stopped reading: that is its business
+            }
         }
         if (from_output >= 0 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             const ssize_t count = ::read(from_output, buffer, sizeof buffer);

@@ -19,6 +19,9 @@ struct ProgramRunOptions {
     std::size_t close_errors_after = SIZE_MAX;  // the same for standard error
     bool sigpipe_ignored = false;               // start the child with SIGPIPE ignored instead of its default
     const char* output_path = nullptr;          // send standard output to this file instead of a pipe
+    bool output_on_terminal = false;            // standard output on a pseudo-terminal in raw mode instead
+    int signal_to_send = 0;                     // send this signal to the child ...
+    std::uint64_t signal_after_input = 0;       // ... once this many bytes of input went to it
     int deadline_seconds = 120;                 // the child is killed after this long
     std::uint64_t memory_mark_after = 0;        // note the peak memory once this much output has come
 };
@@ -26,6 +29,7 @@ struct ProgramRunOptions {
 struct ProgramRun {
     std::string output;  // the first `keep_output` bytes of standard output
     std::uint64_t output_size = 0;
+    std::uint64_t input_size = 0;  // bytes of input that went to the child
     std::string errors;
     int exit_status = -1;              // -1 when the child did not exit by itself
     int signal = 0;                    // the signal that ended it, if any

@@ -1,0 +1,213 @@
+// Both commands writing where they are told, as processes: a file of -o is
+// whole or absent even when a signal ends the run, a terminal gets no macro
+// unless it is forced, and odd file names are shown so that they can be read.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "macro/macro_format.h"
+#include "macro/macro_writer.h"
+#include "program_run.h"
+#include "support/conversion_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed at its end.
+struct Folder {
+    fs::path path;
+    Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "text2macro-test-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~Folder() { fs::remove_all(path); }
+    std::set<std::string> names() const
+    {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(path))
+            found.insert(entry.path().filename().string());
+        return found;
+    }
+};
+
+std::string read_whole(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void write_whole(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Text without end: lines of "y".
+std::function<bool(std::string&)> feed_endless_text()
+{
+    return [](std::string& chunk) {
+        for (int i = 0; i < 4096; ++i)
+            chunk += "y\n";
+        return true;
+    };
+}
+
+// A good macro without end: the header, then the strokes of "AB" and a line
+// feed over and over.
+std::function<bool(std::string&)> feed_endless_macro()
+{
+    Bytes header(MACRO_HEADER_SIZE);
+    write_header(header.data());
+    const Bytes records = convert_all(InputMode::Byte, bytes_of("AB\n")).macro;
+    return [header = std::string(header.begin(), header.end()), records = std::string(records.begin(), records.end()),
+            started = false](std::string& chunk) mutable {
+        if (!started)
+            chunk += header;
+        started = true;
+        for (int i = 0; i < 1024; ++i)
+            chunk += records;
+        return true;
+    };
+}
+
+constexpr char OLD_CONTENT[] = "the file as it was before the run\n";
+
+// An interruption in the middle of a long run: the run ends by the signal,
+// as it would without -o, and leaves the file as it was and no temporary file.
+TEST(OutputFile, InterruptedRunLeavesTheFileAsItWasAndNoTemporaryFile)
+{
+    for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
+        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(program) + " " + strsignal(signal_number));
+            const Folder folder;
+            const fs::path file = folder.path / "out";
+            write_whole(file, OLD_CONTENT);
+            const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
+            const ProgramRun run = run_program({.program = program,
+                                                .arguments = {"-o", file.string()},
+                                                .feed = text ? feed_endless_text() : feed_endless_macro(),
+                                                .signal_to_send = signal_number,
+                                                .signal_after_input = 8 << 20,
+                                                .deadline_seconds = 60});
+            EXPECT_FALSE(run.timed_out);
+            EXPECT_EQ(run.signal, signal_number) << "status " << run.exit_status;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(run.output_size, 0u) << "standard output is not the file";
+            EXPECT_GE(run.input_size, std::uint64_t{8} << 20);
+            EXPECT_EQ(read_whole(file), OLD_CONTENT);
+            EXPECT_EQ(folder.names(), std::set<std::string>{"out"});
+        }
+    }
+}
+
+// A run that ends by itself makes the file, with the mode a new file gets or
+// the one the replaced file had.
+TEST(OutputFile, FinishedRunReplacesTheFileKeepingItsMode)
+{
+    const Folder folder;
+    const fs::path file = folder.path / "letter.macro";
+    write_whole(file, OLD_CONTENT);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const ProgramRun run = run_program({.arguments = {"--output=" + file.string()}, .feed = feed_bytes("Hi!\n")});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(read_whole(file).substr(0, 12), "Ixo-KeyMacro");
+    EXPECT_EQ(read_whole(file).size(), 16u + 18 * 8);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"letter.macro"});
+}
+
+// A link to the file stays a link: the file it names is replaced.
+TEST(OutputFile, LinkToTheFileStaysALink)
+{
+    const Folder folder;
+    write_whole(folder.path / "target.txt", OLD_CONTENT);
+    fs::create_symlink("target.txt", folder.path / "link.txt");
+    Bytes header(MACRO_HEADER_SIZE);
+    write_header(header.data());
+    const Bytes records = convert_all(InputMode::Byte, bytes_of("AB\n")).macro;
+    std::string macro(header.begin(), header.end());
+    macro.append(records.begin(), records.end());
+    const ProgramRun run = run_program({.program = MACRO2TEXT_PROGRAM,
+                                        .arguments = {"-o", (folder.path / "link.txt").string()},
+                                        .feed = feed_bytes(macro)});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(fs::is_symlink(folder.path / "link.txt"));
+    EXPECT_EQ(read_whole(folder.path / "target.txt"), "AB\n");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"link.txt", "target.txt"}));
+}
+
+// A terminal gets one line and nothing of the macro; --force writes it
+// there byte for byte.
+TEST(OutputFile, TerminalGetsNoMacroUnlessForced)
+{
+    const ProgramRun refused = run_program({.feed = feed_bytes("Hi"), .output_on_terminal = true});
+    EXPECT_EQ(refused.exit_status, 2);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.errors, "text2macro: standard output: is a terminal: a macro is binary: redirect it to a file, "
+                              "or use -o FILE (--force writes it anyway)\n");
+
+    const Bytes records = convert_all(InputMode::Byte, bytes_of("Hi")).macro;
+    Bytes header(MACRO_HEADER_SIZE);
+    write_header(header.data());
+    for (const char* force : {"--force", "-f"}) {
+        SCOPED_TRACE(force);
+        const ProgramRun forced =
+            run_program({.arguments = {force}, .feed = feed_bytes("Hi"), .output_on_terminal = true});
+        EXPECT_EQ(forced.exit_status, 0);
+        EXPECT_EQ(forced.errors, "");
+        EXPECT_EQ(forced.output, std::string(header.begin(), header.end()) + std::string(records.begin(), records.end()));
+    }
+
+    // The macro goes to the file, whatever standard output is.
+    const Folder folder;
+    const ProgramRun to_file = run_program(
+        {.arguments = {"-o", (folder.path / "hi.macro").string()}, .feed = feed_bytes("Hi"), .output_on_terminal = true});
+    EXPECT_EQ(to_file.exit_status, 0);
+    EXPECT_EQ(to_file.output, "");
+    EXPECT_EQ(read_whole(folder.path / "hi.macro").size(), header.size() + records.size());
+}
+
+// A name that would make a message hard to read is quoted, with what does
+// not show written as an escape; plain names are shown as they are.
+TEST(OutputFile, OddNamesAreQuotedInMessages)
+{
+    struct Case {
+        const char* program;
+        std::vector<std::string> arguments;
+        const char* errors;
+    };
+    const Case cases[] = {
+        {MACRO2TEXT_PROGRAM, {""}, "macro2text: '': cannot open: No such file or directory\n"},
+        {MACRO2TEXT_PROGRAM, {"no such.macro"}, "macro2text: 'no such.macro': cannot open: No such file or directory\n"},
+        {MACRO2TEXT_PROGRAM, {"it's\n\x01.macro"},
+         "macro2text: 'it\\'s\\n\\x01.macro': cannot open: No such file or directory\n"},
+        {MACRO2TEXT_PROGRAM, {"c:\\x"}, "macro2text: 'c:\\\\x': cannot open: No such file or directory\n"},
+        {MACRO2TEXT_PROGRAM, {"missing-é.macro"}, "macro2text: missing-é.macro: cannot open: No such file or directory\n"},
+        {TEXT2MACRO_PROGRAM, {"-o", ""}, "text2macro: '': cannot create: No such file or directory\n"},
+        {TEXT2MACRO_PROGRAM, {"-o", "no such folder/x.macro"},
+         "text2macro: 'no such folder/x.macro': cannot create: No such file or directory\n"},
+        {MACRO2TEXT_PROGRAM, {"-o", "", "-"}, "macro2text: '': cannot create: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errors);
+        const ProgramRun run = run_program({.program = c.program, .arguments = c.arguments, .feed = feed_bytes("")});
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.exit_status, std::string(c.program) == TEXT2MACRO_PROGRAM ? 1 : 2);
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+}  // namespace
