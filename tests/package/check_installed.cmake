@@ -14,7 +14,8 @@ endif()
 
 set(failures "")
 foreach(file IN ITEMS bin/text2macro bin/macro2text share/man/man1/text2macro.1.gz share/man/man1/macro2text.1.gz
-                      share/doc/text2macro/README.md share/doc/text2macro/format.md)
+                      share/doc/text2macro/README.md share/doc/text2macro/format.md
+                      share/doc/text2macro/copyright)
   if(NOT EXISTS "${prefix}/${file}")
     string(APPEND failures "not installed: ${file}\n")
   endif()

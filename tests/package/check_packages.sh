@@ -23,6 +23,14 @@ deb)
     [ -f "$work/root/$file" ] || fail "no $file"
   done
   dpkg-deb -f "$package" Depends | grep -q libc6 || fail "no library dependencies"
+  # The license, in Debian's machine-readable form, with the terms of LICENSE.
+  copyright="$work/root/usr/share/doc/text2macro/copyright"
+  [ -f "$copyright" ] || fail "no usr/share/doc/text2macro/copyright"
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format"
+  grep -qx 'License: Expat' "$copyright" || fail "copyright names no license"
+  diff <(sed -n '/^ Permission/,$p' "$copyright" | sed 's/^ //; s/^\.$//') \
+    <(sed -n '/^Permission/,$p' "$here/../../LICENSE") > /dev/null || fail "copyright's terms are not LICENSE's"
   ;;
 zip)
   wine=$(command -v wine64 || true)
@@ -30,10 +38,12 @@ zip)
   export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   (cd "$work" && unzip -q "$package")
   folder=$(find "$work" -maxdepth 1 -type d -name 'text2macro-*')
-  for file in text2macro.exe macro2text.exe README.txt README.md format.md; do
+  for file in text2macro.exe macro2text.exe README.txt README.md format.md LICENSE.txt; do
     [ -f "$folder/$file" ] || fail "no $file"
   done
   grep -q $'^== In cmd (Command Prompt) ==\r$' "$folder/README.txt" || fail "README.txt lacks the cmd section or CR LF"
+  cmp <(tr -d '\r' < "$folder/LICENSE.txt") "$here/../../LICENSE" || fail "LICENSE.txt is not LICENSE"
+  grep -q $'^MIT License\r$' "$folder/LICENSE.txt" || fail "LICENSE.txt lacks CR LF"
   text2macro=("$wine" "$folder/text2macro.exe")
   macro2text=("$wine" "$folder/macro2text.exe")
   newline=$'\r\n'

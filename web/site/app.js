@@ -22,6 +22,19 @@ $('keyboard').innerHTML = keyboardPicture();
 
 const plural = (count, word, words = `${word}s`) => `${count.toLocaleString('en')} ${count === 1 ? word : words}`;
 
+// A file's name as the commands show it in their messages: in single quotes
+// with escapes when it is empty or holds what would make the line hard to read.
+function shownName(name) {
+  if (name !== '' && !/[\x00-\x1f\x7f :'"\\]/.test(name)) return name;
+  const escaped = name.replace(/[\x00-\x1f\x7f'\\]/g, (c) => {
+    if (c === '\n') return '\\n';
+    if (c === '\t') return '\\t';
+    if (c === "'" || c === '\\') return `\\${c}`;
+    return `\\x${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`;
+  });
+  return `'${escaped}'`;
+}
+
 function sizeText(bytes) {
   if (bytes < 1000) return plural(bytes, 'byte');
   const units = ['kB', 'MB', 'GB', 'TB'];
@@ -261,7 +274,7 @@ function showChecked(result, file) {
     sentence.textContent = `${result.name} is not a good macro. ${problemSentence(result.problem)}`;
     $('check-line').hidden = false;
     $('check-line').firstElementChild.textContent =
-      `macro2text: ${result.name}: offset ${result.problem.offset}: ${result.problem.message}`;
+      `macro2text: ${shownName(result.name)}: offset ${result.problem.offset}: ${result.problem.message}`;
   } else {
     $('check-result').className = 'good';
     sentence.textContent = `${result.name} is a good macro: it types ${plural(result.typedCount, 'character')}.`;
@@ -377,7 +390,7 @@ function stopReplay(ended) {
 function replayProblem(problem) {
   stopReplay(true);
   $('replay-problem').hidden = false;
-  $('replay-problem').textContent = `${problemSentence(problem)} (macro2text: ${replay.name}: offset ${problem.offset}: ${problem.message})`;
+  $('replay-problem').textContent = `${problemSentence(problem)} (macro2text: ${shownName(replay.name)}: offset ${problem.offset}: ${problem.message})`;
   $('replay-status').textContent = `Stopped at byte ${problem.offset.toLocaleString('en')}.`;
 }
 

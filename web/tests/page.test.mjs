@@ -17,7 +17,7 @@ const site = process.env.SITE;
 const fixtures = process.env.FIXTURES;
 const screenshots = process.env.SCREENSHOTS;
 const work = mkdtempSync(join(tmpdir(), 'text2macro-page-'));
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css', '.txt': 'text/plain' };
 const SIGNATURE = Buffer.from('Ixo-KeyMacro\0\0\0\0', 'latin1');
 
 let server;
@@ -118,6 +118,15 @@ test('the empty page offers no download, and says what a key macro is', async ()
   assert.equal(await visible('#replay-macro'), false);
   assert.match(await text('header'), /A key macro is a small file/);
   await page.screenshot({ path: join(screenshots, 'empty-1366.png'), fullPage: true });
+});
+
+test('the footer links the license, served beside the page', async () => {
+  const license = await page.evaluate(async () => {
+    const link = document.querySelector('footer a[href="LICENSE.txt"]');
+    return { label: link.textContent, text: await (await fetch(link.href)).text() };
+  });
+  assert.equal(license.label, 'MIT License');
+  assert.equal(license.text, readFileSync(join(process.env.DOCS, '..', 'LICENSE'), 'utf8'));
 });
 
 test('the keyboard is the core\'s picture: every key, with its characters', async () => {
