@@ -156,8 +156,7 @@ TEST(OutputFile, TerminalGetsNoMacroUnlessForced)
     const ProgramRun refused = run_program({.feed = feed_bytes("Hi"), .output_on_terminal = true});
     EXPECT_EQ(refused.exit_status, 2);
     EXPECT_EQ(refused.output, "");
-    EXPECT_EQ(refused.errors, "text2macro: standard output: is a terminal: a macro is binary: redirect it to a file, "
-                              "or use -o FILE (--force writes it anyway)\n");
+    EXPECT_EQ(refused.errors, read_whole(fs::path(EXPECTED_PATH) / "output" / "terminal.err"));
 
     const Bytes records = convert_all(InputMode::Byte, bytes_of("Hi")).macro;
     Bytes header(MACRO_HEADER_SIZE);

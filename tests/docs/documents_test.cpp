@@ -1,0 +1,252 @@
+// The README, the manual pages and the format reference against the
+// program: what they say each command writes on standard error is what the
+// end-to-end fixtures hold it to write, the statuses they list are the
+// statuses, and their lists of keys and rules are the keyboard's and the
+// player's.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "keyboard/key_characters.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Every line of standard error that an end-to-end case expects.
+std::vector<std::string> expected_error_lines()
+{
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(E2E_PATH) / "expected"))
+        if (entry.path().extension() == ".err")
+            for (const std::string& line : lines_of(read_file(entry.path())))
+                lines.push_back(line);
+    return lines;
+}
+
+// The rows of the markdown table that follows `marker`, without its header,
+// split into cells.
+std::vector<std::vector<std::string>> table_after(const std::string& text, const std::string& marker)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t at = text.find(marker);
+    if (at == std::string::npos)
+        return rows;
+    std::istringstream stream(text.substr(at));
+    std::string line;
+    std::getline(stream, line);  // the marker
+    bool in_table = false;
+    while (std::getline(stream, line)) {
+        if (line.rfind("|", 0) != 0) {
+            if (in_table)
+                break;
+            continue;
+        }
+        const bool header = !in_table;
+        in_table = true;
+        if (header || line.rfind("|---", 0) == 0)
+            continue;
+        std::vector<std::string> cells;
+        std::size_t start = 1;
+        for (std::size_t bar = line.find(" | ", start); bar != std::string::npos; bar = line.find(" | ", start)) {
+            cells.push_back(line.substr(start, bar - start));
+            start = bar + 2;
+        }
+        cells.push_back(line.substr(start, line.size() - start - 1));
+        for (std::string& cell : cells) {
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The texts in backticks within `cell`.
+std::vector<std::string> quoted(const std::string& cell)
+{
+    std::vector<std::string> texts;
+    const std::regex code("`([^`]+)`");
+    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), code); it != std::sregex_iterator(); ++it)
+        texts.push_back((*it)[1]);
+    return texts;
+}
+
+// A message as documents show it, with its placeholders, as a pattern.
+std::regex message_pattern(const std::string& shown)
+{
+    std::string pattern;
+    for (const char c : shown) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    const std::pair<const char*, const char*> placeholders[] = {
+        {": NAME:", ": (?:[^:' ]+|'[^']*'):"},
+        {": FILE:", ": (?:[^:' ]+|'[^']*'):"},
+        {"offset N:", "offset [0-9]+:"},
+        {"<reason>", ".+"},
+        {"<what is wrong>", ".+"},
+    };
+    for (const auto& [placeholder, replacement] : placeholders) {
+        const std::string from = placeholder;
+        const std::string to = replacement;
+        for (std::size_t at = pattern.find(from); at != std::string::npos; at = pattern.find(from, at + to.size()))
+            pattern.replace(at, from.size(), to);
+    }
+    return std::regex(pattern);
+}
+
+// The statuses in the first column of a table, and every message it shows.
+struct StatusTable {
+    std::set<int> statuses;
+    std::vector<std::string> messages;
+};
+
+StatusTable status_table(const std::string& readme, const std::string& command)
+{
+    StatusTable table;
+    const auto rows = table_after(readme, "<!-- statuses: " + command + ";");
+    for (const auto& row : rows) {
+        if (row.size() != 3)
+            continue;
+        table.statuses.insert(std::stoi(row[0]));
+        for (const std::string& message : quoted(row[2]))
+            table.messages.push_back(message);
+    }
+    return table;
+}
+
+// The statuses that a manual page lists under EXIT STATUS, as ".TP" then ".B N".
+std::set<int> man_page_statuses(const std::string& page)
+{
+    std::set<int> statuses;
+    const std::size_t start = page.find(".SH EXIT STATUS");
+    const std::size_t end = page.find(".SH ", start + 1);
+    const std::vector<std::string> lines = lines_of(page.substr(start, end - start));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == ".TP" && std::regex_match(lines[i + 1], std::regex(R"(\.B [0-9])")))
+            statuses.insert(lines[i + 1][3] - '0');
+    return statuses;
+}
+
+TEST(Documents, MessagesInTheStatusTablesAreWhatTheCommandsWrite)
+{
+    const std::string readme = read_file(README_PATH);
+    const std::vector<std::string> written = expected_error_lines();
+    for (const char* command : {"text2macro", "macro2text"}) {
+        SCOPED_TRACE(command);
+        const StatusTable table = status_table(readme, command);
+        ASSERT_FALSE(table.messages.empty()) << "no table of statuses for " << command << " in the README";
+        for (const std::string& message : table.messages) {
+            SCOPED_TRACE(message);
+            EXPECT_EQ(message.rfind(std::string(command) + ": ", 0), 0u);
+            const std::regex pattern = message_pattern(message);
+            bool found = false;
+            for (const std::string& line : written)
+                found = found || std::regex_match(line, pattern);
+            EXPECT_TRUE(found) << "no end-to-end case expects this message";
+        }
+    }
+}
+
+TEST(Documents, StatusesAreTheSameInTheReadmeTheManualPagesAndTheHelp)
+{
+    const std::string readme = read_file(README_PATH);
+    for (const char* command : {"text2macro", "macro2text"}) {
+        SCOPED_TRACE(command);
+        const std::set<int> listed = status_table(readme, command).statuses;
+        EXPECT_EQ(listed, (std::set<int>{0, 1, 2}));
+        EXPECT_EQ(man_page_statuses(read_file(fs::path(MAN_PAGES_PATH) / (std::string(command) + ".1"))), listed);
+        // The help says each status in its closing paragraph, "0 when ...".
+        const std::string help = read_file(fs::path(E2E_PATH) / "expected" /
+                                           (std::string(command) == "text2macro" ? "text2macro_help.out"
+                                                                                 : "macro2text/help.out"));
+        std::set<int> in_help;
+        const std::regex status_word(R"((?:^|[ ;,]|\n)([0-2]) when)");
+        for (auto it = std::sregex_iterator(help.begin(), help.end(), status_word); it != std::sregex_iterator(); ++it)
+            in_help.insert(std::stoi((*it)[1]));
+        EXPECT_EQ(in_help, listed);
+    }
+}
+
+TEST(Documents, ReadmeListsTheKeysWithoutAShiftedCharacter)
+{
+    const std::string readme = read_file(README_PATH);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(readme, match, std::regex(R"(has no shifted character \(([^)]*)\))")));
+    // "a letter, `0`, space, new line, shift or a case key"
+    std::set<std::string> listed;
+    const std::string list = std::regex_replace(match[1].str(), std::regex(",? or |\n"), ", ");
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        item.erase(0, item.find_first_not_of(' '));
+        listed.insert(item);
+    }
+
+    std::set<std::string> keyboard;
+    for (const KeyCharacters& key : KEY_CHARACTERS) {
+        if (key.role == KeyRole::Absent || key.shifted != 0)
+            continue;
+        const std::string name = key.name;
+        if (key.role == KeyRole::CaseA || key.role == KeyRole::CaseB)
+            keyboard.insert("a case key");
+        else if (key.role == KeyRole::Shift)
+            keyboard.insert("shift");
+        else if (name == "SPACE")
+            keyboard.insert("space");
+        else if (name == "NEW_LINE")
+            keyboard.insert("new line");
+        else if (key.alone != key.lower)
+            keyboard.insert("a letter");
+        else
+            keyboard.insert("`" + name + "`");
+    }
+    EXPECT_EQ(listed, keyboard);
+}
+
+// Each rule of the format reference is worded as macro2text words its
+// breach, and every problem that macro2text reports on the damaged fixtures
+// has its rule.
+TEST(Documents, FormatReferenceRulesAreTheProblemsMacro2TextReports)
+{
+    const auto rows = table_after(read_file(FORMAT_REFERENCE_PATH), "<!-- rules:");
+    std::set<std::string> documented;
+    for (const auto& row : rows)
+        for (const std::string& message : quoted(row.back()))
+            documented.insert(message);
+
+    std::set<std::string> reported;
+    const std::regex problem_line(R"(macro2text: macros/[a-z_]+\.macro: offset [0-9]+: (.+))");
+    for (const std::string& line : expected_error_lines()) {
+        std::smatch match;
+        if (std::regex_match(line, match, problem_line))
+            reported.insert(match[1]);
+    }
+    EXPECT_EQ(documented, reported);
+}
+
+}  // namespace
