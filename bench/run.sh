@@ -98,3 +98,15 @@ for input_size in 64K 64M; do
   done
 done
 rm -f "$corpora/memory.macro"
+
+echo
+echo "writing the macro to a file on disk: by a redirection, and with -o (a temporary file, written to"
+echo "the disk with fsync and renamed at the end); then macro2text's text the same two ways:"
+out="$corpora/out.macro"
+hyperfine --style basic --warmup 1 --runs 5 --prepare "rm -f $out" \
+  "$program < $prose > $out" "$program -o $out < $prose" 2>&1 | grep -E '^Benchmark|Time \(mean'
+hyperfine --style basic --warmup 1 --runs 5 --prepare "rm -f $out.txt" \
+  "$reader $macro > $out.txt" "$reader -o $out.txt $macro" 2>&1 | grep -E '^Benchmark|Time \(mean'
+/usr/bin/time -o "$corpora/time.txt" -v "$program" -o "$out" < "$prose"
+awk -F': ' '/Maximum resident set size/ { printf "peak resident memory with -o: %d KiB\n", $2 }' "$corpora/time.txt"
+rm -f "$out" "$out.txt"
