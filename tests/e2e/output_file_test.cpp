@@ -111,6 +111,40 @@ TEST(OutputFile, InterruptedRunLeavesTheFileAsItWasAndNoTemporaryFile)
     }
 }
 
+// A disk that fills in the middle of the file: the run fails and says so,
+// and leaves the file as it was and no temporary file.
+TEST(OutputFile, FullDiskLeavesTheFileAsItWasAndNoTemporaryFile)
+{
+    for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
+        SCOPED_TRACE(program);
+        const Folder folder;
+        const fs::path file = folder.path / "out";
+        write_whole(file, OLD_CONTENT);
+        const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
+        std::uint64_t left = 4 << 20;
+        const auto feed = text ? feed_endless_text() : feed_endless_macro();
+        // The listing, not the text, so that the output is larger than the limit.
+        const std::vector<std::string> arguments =
+            text ? std::vector<std::string>{"-o", file.string()} : std::vector<std::string>{"-e", "-o", file.string()};
+        const ProgramRun run = run_program({.program = program,
+                                            .arguments = arguments,
+                                            .feed = [&](std::string& chunk) {
+                                                const std::size_t before = chunk.size();
+                                                const bool more = feed(chunk) && left > chunk.size() - before;
+                                                left -= std::min<std::uint64_t>(left, chunk.size() - before);
+                                                return more;
+                                            },
+                                            .file_size_limit = 1 << 20,
+                                            .deadline_seconds = 60});
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.exit_status, text ? 1 : 2);
+        EXPECT_EQ(run.errors, std::string(text ? "text2macro: " : "macro2text: ") + file.string() +
+                                  ": cannot write: File too large\n");
+        EXPECT_EQ(read_whole(file), OLD_CONTENT);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"out"});
+    }
+}
+
 // A run that ends by itself makes the file, with the mode a new file gets or
 // the one the replaced file had.
 TEST(OutputFile, FinishedRunReplacesTheFileKeepingItsMode)

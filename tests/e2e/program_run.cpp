@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -112,8 +113,20 @@ ProgramRun run_program(const ProgramRunOptions& options)
     for (std::string& word : words)
         arguments.push_back(word.data());
     arguments.push_back(nullptr);
+    // A limit on file sizes is a disk that fills at a known size: the child
+    // inherits it, and with SIGXFSZ ignored a write past it fails (EFBIG)
+    // instead of ending the process.
+    rlimit file_size{};
+    ::getrlimit(RLIMIT_FSIZE, &file_size);
+    if (options.file_size_limit != 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{options.file_size_limit, file_size.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
     pid_t child = 0;
     const int spawn_error = posix_spawn(&child, options.program, &actions, &attributes, arguments.data(), environ);
+    if (options.file_size_limit != 0)
+        ::setrlimit(RLIMIT_FSIZE, &file_size);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(input_pipe[0]);

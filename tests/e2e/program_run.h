@@ -20,6 +20,7 @@ struct ProgramRunOptions {
     bool sigpipe_ignored = false;               // start the child with SIGPIPE ignored instead of its default
     const char* output_path = nullptr;          // send standard output to this file instead of a pipe
     bool output_on_terminal = false;            // standard output on a pseudo-terminal in raw mode instead
+    std::uint64_t file_size_limit = 0;          // the most bytes the child may write to a file (0: no limit)
     int signal_to_send = 0;                     // send this signal to the child ...
     std::uint64_t signal_after_input = 0;       // ... once this many bytes of input went to it
     int deadline_seconds = 120;                 // the child is killed after this long
