@@ -226,7 +226,6 @@ int error_of_system(DWORD error)
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
-    case ERROR_DIRECTORY:  // a temporary file asked for in a folder that is not there
     case ERROR_BAD_PATHNAME:
         return ENOENT;
     case ERROR_ACCESS_DENIED:
@@ -246,25 +245,27 @@ int error_of_system(DWORD error)
     }
 }
 
-// Creates the temporary file beside the final one.
+// Creates the temporary file beside the final one, named as on other
+// systems: the prefix and six characters that no file there has yet.
 int create_temporary(const char* prefix)
 {
-    char folder[MAX_PATH_SIZE];
     const std::size_t size = folder_size(output_file.final_path);
-    std::memcpy(folder, output_file.final_path, size);
-    folder[size] = 0;
-    if (size == 0)
-        std::memcpy(folder, ".", 2);
-    if (GetTempFileNameA(folder, prefix, 0, output_file.temporary_path) == 0)
-        return error_of_system(GetLastError());
-    const int fd = _open(output_file.temporary_path, _O_WRONLY | _O_BINARY | _O_TRUNC);
-    if (fd < 0) {
-        const int error = errno;
-        _unlink(output_file.temporary_path);
-        return error;
+    const std::size_t prefix_size = std::strlen(prefix);
+    if (size + prefix_size + 7 > MAX_PATH_SIZE)
+        return ENAMETOOLONG;
+    unsigned name = static_cast<unsigned>(GetCurrentProcessId()) * 2654435761u + static_cast<unsigned>(GetTickCount());
+    for (int attempt = 0; attempt < 100; ++attempt, name = name * 1664525u + 1013904223u) {
+        std::snprintf(output_file.temporary_path, MAX_PATH_SIZE, "%.*s%s%06X", static_cast<int>(size),
+                      output_file.final_path, prefix, name & 0xFFFFFFu);
+        const int fd = _open(output_file.temporary_path, _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            output_file.descriptor = fd;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
     }
-    output_file.descriptor = fd;
-    return 0;
+    return EEXIST;
 }
 
 int flush_and_close(int fd)
