@@ -406,6 +406,15 @@ int open_output_file(const char* path, const char* temporary_prefix, OutputStrea
         return errno;
     if (exists && (status.st_mode & S_IFMT) == S_IFDIR)
         return EISDIR;
+#ifdef _WIN32
+    if (exists && _access(path, 2) != 0)
+        return errno;
+#else
+    // A file that may not be written is not replaced either, as a
+    // redirection would not write it.
+    if (exists && ::access(path, W_OK) != 0)
+        return errno;
+#endif
     if (exists && (status.st_mode & S_IFMT) != S_IFREG) {
         // A device or a pipe has no folder to hold a temporary file.
         const int fd = open_directly(path);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "macro/macro_format.h"
@@ -160,6 +162,32 @@ TEST(OutputFile, FinishedRunReplacesTheFileKeepingItsMode)
     EXPECT_EQ(read_whole(file).size(), 16u + 18 * 8);
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(folder.names(), std::set<std::string>{"letter.macro"});
+}
+
+// A file that may not be written is not replaced either, as a redirection
+// would not write it. Root may write any file: as root, the command runs as
+// nobody through setpriv.
+TEST(OutputFile, FileThatMayNotBeWrittenIsNotReplaced)
+{
+    const bool as_root = ::geteuid() == 0;
+    if (as_root && ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "root may write any file, and there is no setpriv to run as another user";
+    const Folder folder;
+    fs::permissions(folder.path, fs::perms::all);
+    const fs::path file = folder.path / "kept.macro";
+    write_whole(file, OLD_CONTENT);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::vector<std::string> arguments = {"-o", file.string()};
+    if (as_root)
+        arguments.insert(arguments.begin(),
+                         {"--reuid=nobody", "--regid=nogroup", "--clear-groups", TEXT2MACRO_PROGRAM});
+    const ProgramRun run = run_program({.program = as_root ? "/usr/bin/setpriv" : TEXT2MACRO_PROGRAM,
+                                        .arguments = arguments,
+                                        .feed = feed_bytes("Hi!\n")});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "text2macro: " + file.string() + ": cannot create: Permission denied\n");
+    EXPECT_EQ(read_whole(file), OLD_CONTENT);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"kept.macro"});
 }
 
 // A link to the file stays a link: the file it names is replaced.
