@@ -173,6 +173,34 @@ TEST(Documents, MessagesInTheStatusTablesAreWhatTheCommandsWrite)
     }
 }
 
+// The messages that the manual pages show in their examples, whatever file
+// they name, are what the commands write.
+TEST(Documents, MessagesInTheManualPagesAreWhatTheCommandsWrite)
+{
+    const std::vector<std::string> written = expected_error_lines();
+    const std::regex message(R"((text2macro|macro2text): ('[^']*'|[^:']+): (.+))");
+    for (const char* command : {"text2macro", "macro2text"}) {
+        SCOPED_TRACE(command);
+        std::size_t shown = 0;
+        for (const std::string& roff : lines_of(read_file(fs::path(MAN_PAGES_PATH) / (std::string(command) + ".1")))) {
+            const std::string line = std::regex_replace(roff, std::regex(R"(\\-)"), "-");
+            std::smatch parts;
+            if (line.rfind(std::string(command) + ": ", 0) != 0 || !std::regex_match(line, parts, message))
+                continue;
+            SCOPED_TRACE(line);
+            ++shown;
+            bool found = false;
+            for (const std::string& expected : written) {
+                std::smatch expected_parts;
+                found = found || (std::regex_match(expected, expected_parts, message) &&
+                                  expected_parts[1] == parts[1] && expected_parts[3] == parts[3]);
+            }
+            EXPECT_TRUE(found) << "no end-to-end case expects this message, whatever file it names";
+        }
+        EXPECT_GT(shown, 0u) << "the manual page shows no message";
+    }
+}
+
 TEST(Documents, StatusesAreTheSameInTheReadmeTheManualPagesAndTheHelp)
 {
     const std::string readme = read_file(README_PATH);
