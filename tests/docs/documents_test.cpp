@@ -105,7 +105,7 @@ std::regex message_pattern(const std::string& shown)
         pattern += c;
     }
     const std::pair<const char*, const char*> placeholders[] = {
-        {": NAME:", ": (?:[^:' ]+|'[^']*'):"},
+        {": NAME:", ": (?:standard input|standard output|[^:' ]+|'[^']*'):"},
         {": FILE:", ": (?:[^:' ]+|'[^']*'):"},
         {"offset N:", "offset [0-9]+:"},
         {"<reason>", ".+"},
@@ -118,6 +118,22 @@ std::regex message_pattern(const std::string& shown)
             pattern.replace(at, from.size(), to);
     }
     return std::regex(pattern);
+}
+
+// Whether an end-to-end case expects `documented`, as it stands or, in the
+// form "COMMAND: NAME: what failed: reason", whatever file it names; with
+// the placeholders that message_pattern knows.
+bool expected_somewhere(const std::string& documented, const std::vector<std::string>& written)
+{
+    std::smatch parts;
+    const bool names_a_file =
+        std::regex_match(documented, parts, std::regex(R"((text2macro|macro2text): ('[^']*'|[^:']+): (.+))"));
+    const std::regex pattern =
+        message_pattern(names_a_file ? parts[1].str() + ": NAME: " + parts[3].str() : documented);
+    for (const std::string& line : written)
+        if (line == documented || std::regex_match(line, pattern))
+            return true;
+    return false;
 }
 
 // The statuses in the first column of a table, and every message it shows.
@@ -164,40 +180,32 @@ TEST(Documents, MessagesInTheStatusTablesAreWhatTheCommandsWrite)
         for (const std::string& message : table.messages) {
             SCOPED_TRACE(message);
             EXPECT_EQ(message.rfind(std::string(command) + ": ", 0), 0u);
-            const std::regex pattern = message_pattern(message);
-            bool found = false;
-            for (const std::string& line : written)
-                found = found || std::regex_match(line, pattern);
-            EXPECT_TRUE(found) << "no end-to-end case expects this message";
+            EXPECT_TRUE(expected_somewhere(message, written)) << "no end-to-end case expects this message";
         }
     }
 }
 
-// The messages that the manual pages show in their examples, whatever file
-// they name, are what the commands write.
-TEST(Documents, MessagesInTheManualPagesAreWhatTheCommandsWrite)
+// Every message that the README quotes or shows in an example, and those
+// of the manual pages' examples, whatever file they name.
+TEST(Documents, MessagesInTheReadmeAndTheManualPagesAreWhatTheCommandsWrite)
 {
     const std::vector<std::string> written = expected_error_lines();
-    const std::regex message(R"((text2macro|macro2text): ('[^']*'|[^:']+): (.+))");
-    for (const char* command : {"text2macro", "macro2text"}) {
-        SCOPED_TRACE(command);
-        std::size_t shown = 0;
-        for (const std::string& roff : lines_of(read_file(fs::path(MAN_PAGES_PATH) / (std::string(command) + ".1")))) {
-            const std::string line = std::regex_replace(roff, std::regex(R"(\\-)"), "-");
-            std::smatch parts;
-            if (line.rfind(std::string(command) + ": ", 0) != 0 || !std::regex_match(line, parts, message))
-                continue;
-            SCOPED_TRACE(line);
-            ++shown;
-            bool found = false;
-            for (const std::string& expected : written) {
-                std::smatch expected_parts;
-                found = found || (std::regex_match(expected, expected_parts, message) &&
-                                  expected_parts[1] == parts[1] && expected_parts[3] == parts[3]);
-            }
-            EXPECT_TRUE(found) << "no end-to-end case expects this message, whatever file it names";
-        }
-        EXPECT_GT(shown, 0u) << "the manual page shows no message";
+    std::vector<std::string> shown;
+    const std::string readme = read_file(README_PATH);
+    const std::regex quoted_message("`((?:text2macro|macro2text): [^`]+)`");
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), quoted_message); it != std::sregex_iterator(); ++it)
+        shown.push_back(std::regex_replace((*it)[1].str(), std::regex("\\n *"), " "));
+    for (const std::string& line : lines_of(readme))
+        if (std::regex_match(line, std::regex(" {4,}(text2macro|macro2text): .+")))
+            shown.push_back(line.substr(line.find_first_not_of(' ')));
+    for (const char* page : {"text2macro.1", "macro2text.1"})
+        for (const std::string& roff : lines_of(read_file(fs::path(MAN_PAGES_PATH) / page)))
+            if (std::regex_match(roff, std::regex("(text2macro|macro2text): .+")))
+                shown.push_back(std::regex_replace(roff, std::regex(R"(\\-)"), "-"));
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& message : shown) {
+        SCOPED_TRACE(message);
+        EXPECT_TRUE(expected_somewhere(message, written)) << "no end-to-end case expects this message";
     }
 }
 

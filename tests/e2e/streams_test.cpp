@@ -2,6 +2,8 @@
 // unit, a gigabyte through a pipe, endless inputs whose output fails or whose
 // reader goes away.
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,15 @@ constexpr bool SANITIZED = false;
 #else
 constexpr bool SANITIZED = false;
 #endif
+
+// A fixture of the end-to-end cases, which the documents are held to.
+std::string read_expected(const char* name)
+{
+    std::ifstream file(std::string(EXPECTED_PATH) + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
 
 // The macro is well formed and, played on the keyboard model, types what
 // the keyboard can type of `units` and ends in upper case.
@@ -140,7 +151,7 @@ TEST(Streams, EndlessInputWithSigpipeIgnoredStopsWithAMessage)
                                         .deadline_seconds = 30});
     EXPECT_FALSE(run.timed_out) << "still converting after its output was gone";
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, "text2macro: standard output: cannot write: Broken pipe\n");
+    EXPECT_EQ(run.errors, read_expected("broken_pipe.err"));
 }
 
 // Reading the first report lines and closing the pipe (`2>&1 >file | head`)
