@@ -6,6 +6,14 @@
 
 namespace {
 
+// The room for a file's name in a message: every byte of the longest path
+// escaped, and the quotes.
+constexpr std::size_t MAX_SHOWN_NAME_SIZE = 4 * 4096 + 3;
+
+struct ShownName {
+    char text[MAX_SHOWN_NAME_SIZE];
+};
+
 // The longest message: a program's name, a shown name and a reason.
 constexpr std::size_t MAX_MESSAGE_SIZE = MAX_SHOWN_NAME_SIZE + 1024;
 
@@ -21,20 +29,7 @@ bool needs_quotes(const char* path)
     return false;
 }
 
-bool say_line(const char* program, Subject subject, const char* what, const char* reason)
-{
-    static ShownName shown;
-    static char line[MAX_MESSAGE_SIZE];
-    show_name(subject, shown);
-    const int size = std::snprintf(line, sizeof line, "%s: %s: %s: %s\n", program, shown.text, what, reason);
-    if (size <= 0)
-        return false;
-    const auto kept = static_cast<std::size_t>(size) < sizeof line ? static_cast<std::size_t>(size) : sizeof line - 1;
-    return write_stream(STANDARD_ERROR, reinterpret_cast<const unsigned char*>(line), kept) == 0;
-}
-
-}  // namespace
-
+// The name as say_failure describes it.
 void show_name(Subject subject, ShownName& shown)
 {
     const char* const path = subject.path;
@@ -68,6 +63,20 @@ void show_name(Subject subject, ShownName& shown)
     *out++ = '\'';
     *out = 0;
 }
+
+bool say_line(const char* program, Subject subject, const char* what, const char* reason)
+{
+    static ShownName shown;
+    static char line[MAX_MESSAGE_SIZE];
+    show_name(subject, shown);
+    const int size = std::snprintf(line, sizeof line, "%s: %s: %s: %s\n", program, shown.text, what, reason);
+    if (size <= 0)
+        return false;
+    const auto kept = static_cast<std::size_t>(size) < sizeof line ? static_cast<std::size_t>(size) : sizeof line - 1;
+    return write_stream(STANDARD_ERROR, reinterpret_cast<const unsigned char*>(line), kept) == 0;
+}
+
+}  // namespace
 
 bool say_failure(const char* program, Subject subject, const char* what, int error)
 {

@@ -13,14 +13,6 @@
 inline constexpr std::size_t TEXT_INPUT_CAPACITY = 64 * 1024;
 inline constexpr std::size_t MACRO_INPUT_CAPACITY = 256 * 1024;
 
-// The room for a file's name as messages show it: every byte of the
-// longest path escaped, and the quotes.
-inline constexpr std::size_t MAX_SHOWN_NAME_SIZE = 4 * 4096 + 3;
-
-struct ShownName {
-    char text[MAX_SHOWN_NAME_SIZE];
-};
-
 // What a message is about: a file, or one of the standard streams when
 // `path` is null.
 struct Subject {
@@ -37,14 +29,6 @@ inline Subject output_subject(const char* path)
 {
     return {path, "standard output"};
 }
-
-// A file's name as messages show it: the stream's name for a null path
-// ("standard input", "standard output"), the path as it is, or the path in single
-// quotes when it is empty or holds what would make the message hard to read
-// (a space, a colon, a quote, a backslash or a control character), with a
-// backslash before a quote or a backslash and control characters as \n, \t
-// or \xHH.
-void show_name(Subject subject, ShownName& shown);
 
 // Where the run's main output goes: standard output, or a file given with -o
 // that takes its name only when the run succeeds. "-" is standard output.
@@ -68,8 +52,12 @@ bool close_main_output(const char* program, const MainOutput& output, bool succe
 int write_main_output(OutputStream stream, std::span<const unsigned char> bytes);
 
 // Writes "program: name: what: reason" and a line feed to standard error,
-// the name as show_name gives it, `reason` the system's description of
-// `error`. Returns false when standard error itself fails: nothing is then
+// `reason` the system's description of `error`. The name is the stream's for
+// a null path ("standard input", "standard output"), the path as it is, or
+// the path in single quotes when it is empty or holds what would make the
+// message hard to read (a space, a colon, a quote, a backslash or a control
+// character), with a backslash before a quote or a backslash and control
+// characters as \n, \t or \xHH. Returns false when standard error itself fails: nothing is then
 // left to tell.
 bool say_failure(const char* program, Subject subject, const char* what, int error);
 

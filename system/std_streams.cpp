@@ -104,12 +104,12 @@ bool broken_pipe_kills = false;
 constexpr std::size_t MAX_PATH_SIZE = 8192;
 struct OutputFile {
     int descriptor = -1;
-    bool through_temporary = false;    // false: a device or a pipe, written directly
-    char final_path[MAX_PATH_SIZE];    // the name the file takes at the end
+    char final_path[MAX_PATH_SIZE];  // the name the file takes at the end
     char temporary_path[MAX_PATH_SIZE];
 };
 OutputFile output_file;
-// Set while the temporary file exists; read by the signal handler.
+// Set while the temporary file exists; read by the signal handler. A device
+// or a pipe is written directly, without one.
 volatile std::sig_atomic_t temporary_exists = 0;
 
 // The signals that end a run early and must not leave a temporary file.
@@ -268,11 +268,14 @@ int create_temporary(const char* prefix)
     return EEXIST;
 }
 
-int flush_and_close(int fd)
+int close_descriptor(int fd)
 {
-    const int flushed = _commit(fd) == 0 ? 0 : errno;
-    const int closed = _close(fd) == 0 ? 0 : errno;
-    return flushed != 0 ? flushed : closed;
+    return _close(fd) == 0 ? 0 : errno;
+}
+
+int flush_to_disk(int fd)
+{
+    return _commit(fd) == 0 ? 0 : errno;
 }
 
 int rename_over_final()
@@ -310,11 +313,14 @@ int create_temporary(const char* prefix, mode_t mode)
     return 0;
 }
 
-int flush_and_close(int fd)
+int close_descriptor(int fd)
 {
-    const int flushed = ::fsync(fd) == 0 ? 0 : errno;
-    const int closed = ::close(fd) == 0 ? 0 : errno;
-    return flushed != 0 ? flushed : closed;
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+int flush_to_disk(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 int rename_over_final()
@@ -421,7 +427,6 @@ int open_output_file(const char* path, const char* temporary_prefix, OutputStrea
         if (fd < 0)
             return -fd;
         output_file.descriptor = fd;
-        output_file.through_temporary = false;
         *stream = OutputStream{fd};
         return 0;
     }
@@ -438,7 +443,6 @@ int open_output_file(const char* path, const char* temporary_prefix, OutputStrea
     const int error = create_temporary(temporary_prefix, exists ? status.st_mode & 07777 : new_file_mode());
 #endif
     if (error == 0) {
-        output_file.through_temporary = true;
         temporary_exists = 1;
         catch_interruptions();
         *stream = OutputStream{output_file.descriptor};
@@ -449,16 +453,13 @@ int open_output_file(const char* path, const char* temporary_prefix, OutputStrea
 
 int commit_output_file()
 {
-    if (!output_file.through_temporary) {
-#ifdef _WIN32
-        return _close(output_file.descriptor) == 0 ? 0 : errno;
-#else
-        return ::close(output_file.descriptor) == 0 ? 0 : errno;
-#endif
-    }
+    if (temporary_exists == 0)
+        return close_descriptor(output_file.descriptor);
     const InterruptionsHeld held = hold_interruptions();
-    int error = flush_and_close(output_file.descriptor);
+    const int flushed = flush_to_disk(output_file.descriptor);
+    const int closed = close_descriptor(output_file.descriptor);
     output_file.descriptor = -1;
+    int error = flushed != 0 ? flushed : closed;
     if (error == 0)
         error = rename_over_final();
     if (error != 0)
@@ -472,11 +473,7 @@ void discard_output_file()
 {
     const InterruptionsHeld held = hold_interruptions();
     if (output_file.descriptor >= 0) {
-#ifdef _WIN32
-        _close(output_file.descriptor);
-#else
-        ::close(output_file.descriptor);
-#endif
+        (void)close_descriptor(output_file.descriptor);
         output_file.descriptor = -1;
     }
     if (temporary_exists != 0)

@@ -25,6 +25,7 @@
 #   WORK_DIR         where to keep the outputs
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/compare_output.cmake)
 
 if(NOT DEFINED STATUS)
   set(STATUS 0)
@@ -61,21 +62,6 @@ function(little_endian_hex word out)
   string(SUBSTRING "${word}" 0 2 b3)
   string(TOLOWER "${b0}${b1}${b2}${b3}" hex)
   set(${out} "${hex}" PARENT_SCOPE)
-endfunction()
-
-# Every line feed byte of a text, whatever it stands for, gains a carriage
-# return where text streams write CR LF.
-function(expected_text file out)
-  set(text "")
-  if(NOT file STREQUAL "")
-    file(READ "${file}" text HEX)
-  endif()
-  if(CRLF_TEXT)
-    string(REGEX REPLACE "(..)" "\\1;" bytes "${text}")
-    list(TRANSFORM bytes REPLACE "^0a$" "0d0a")
-    list(JOIN bytes "" text)
-  endif()
-  set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 if(DEFINED EXPECTED_STDOUT)
@@ -119,17 +105,7 @@ elseif(NOT EVENTS STREQUAL "NONE")
   endif()
 endif()
 
-if(NOT DEFINED ERROR_OUTPUT)
-  set(expected_file "")
-  if(DEFINED EXPECTED_STDERR)
-    set(expected_file "${EXPECTED_STDERR}")
-  endif()
-  expected_text("${expected_file}" expected_stderr)
-  file(READ "${stderr_file}" actual_stderr HEX)
-  if(NOT actual_stderr STREQUAL expected_stderr)
-    string(APPEND failures "standard error:\n  expected ${expected_stderr}\n  got      ${actual_stderr}\n")
-  endif()
-endif()
+compare_standard_error("${stderr_file}")
 
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}")

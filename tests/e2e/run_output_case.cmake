@@ -22,6 +22,7 @@
 #   CRLF_TEXT        if true, text streams end their lines in CR LF
 #   WORK_DIR         the folder
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/compare_output.cmake)
 
 if(NOT DEFINED STATUS)
   set(STATUS 0)
@@ -58,19 +59,6 @@ if(NOT status STREQUAL STATUS)
   string(APPEND failures "exit status: expected ${STATUS}, got ${status}\n")
 endif()
 
-function(expected_text file out)
-  set(text "")
-  if(NOT file STREQUAL "")
-    file(READ "${file}" text HEX)
-  endif()
-  if(CRLF_TEXT)
-    string(REGEX REPLACE "(..)" "\\1;" bytes "${text}")
-    list(TRANSFORM bytes REPLACE "^0a$" "0d0a")
-    list(JOIN bytes "" text)
-  endif()
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
 set(expected_stdout "")
 if(DEFINED EXPECTED_STDOUT)
   file(READ "${EXPECTED_STDOUT}" expected_stdout HEX)
@@ -80,17 +68,7 @@ if(NOT actual_stdout STREQUAL expected_stdout)
   string(APPEND failures "standard output:\n  expected ${expected_stdout}\n  got      ${actual_stdout}\n")
 endif()
 
-if(NOT DEFINED ERROR_OUTPUT)
-  set(expected_file "")
-  if(DEFINED EXPECTED_STDERR)
-    set(expected_file "${EXPECTED_STDERR}")
-  endif()
-  expected_text("${expected_file}" expected_stderr)
-  file(READ "${stderr_file}" actual_stderr HEX)
-  if(NOT actual_stderr STREQUAL expected_stderr)
-    string(APPEND failures "standard error:\n  expected ${expected_stderr}\n  got      ${actual_stderr}\n")
-  endif()
-endif()
+compare_standard_error("${stderr_file}")
 
 # The file: whole, untouched or absent.
 if(EXPECTED_FILE STREQUAL "ABSENT")
