@@ -4,64 +4,140 @@
 #include <cstdio>
 #include <cstring>
 
+#include "decoding/utf8.h"
+
 namespace {
 
 // The room for a file's name in a message: every byte of the longest path
 // escaped, and the quotes.
-constexpr std::size_t MAX_SHOWN_NAME_SIZE = 4 * 4096 + 3;
+constexpr std::size_t MAX_SHOWN_NAME_SIZE = 8 * 4096 + 3;
 
 struct ShownName {
     char text[MAX_SHOWN_NAME_SIZE];
 };
 
 // The longest message: a program's name, a shown name and a reason.
-constexpr std::size_t MAX_MESSAGE_SIZE = MAX_SHOWN_NAME_SIZE + 1024;
+constexpr std::size_t MAX_MESSAGE_SIZE = 2 * MAX_SHOWN_NAME_SIZE + 1024;
 
-bool needs_quotes(const char* path)
+#ifdef _WIN32
+
+// A Windows path is shown as it is, in double quotes where it holds a
+// space, as cmd and PowerShell take it back. No name holds a double quote.
+void show_path(const char* path, ShownName& shown)
 {
-    if (*path == 0)
-        return true;
-    for (const char* at = path; *at != 0; ++at) {
-        const auto byte = static_cast<unsigned char>(*at);
-        if (byte < 0x20 || byte == 0x7F || byte == ' ' || byte == ':' || byte == '\'' || byte == '"' || byte == '\\')
-            return true;
-    }
-    return false;
+    const bool quoted = *path == 0 || std::strchr(path, ' ') != nullptr;
+    std::snprintf(shown.text, sizeof shown.text, quoted ? "\"%.4096s\"" : "%.4096s", path);
 }
+
+#else
+
+// What a name shows as in a shell word: a character of no special meaning
+// as it is, a quote or a shell's special character in single quotes, a
+// control character or a byte of no valid UTF-8 sequence as an escape.
+enum class NameCharacter : int {
+    Plain = 0,
+    Quoted = 1,
+    Escaped = 2,
+};
+
+NameCharacter kind_of(char32_t code)
+{
+    if (is_invalid_byte(code) || code < 0x20 || (code >= 0x7F && code < 0xA0))
+        return NameCharacter::Escaped;
+    if (code >= 0x80 || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return NameCharacter::Plain;
+    // A colon is no shell's business, but it would blur the message's fields.
+    return std::strchr(",._+@%/-", static_cast<int>(code)) != nullptr ? NameCharacter::Plain : NameCharacter::Quoted;
+}
+
+// Writes one byte of an escape inside $'...'.
+char* write_escape(char* out, unsigned char byte)
+{
+    switch (byte) {
+    case '\n':
+        return out + std::sprintf(out, "\\n");
+    case '\t':
+        return out + std::sprintf(out, "\\t");
+    case '\r':
+        return out + std::sprintf(out, "\\r");
+    default:
+        return out + std::sprintf(out, "\\x%02X", byte);
+    }
+}
+
+// The name as a POSIX shell reads it back: as it is when no character needs
+// quoting, or in single quotes, with '\'' for a quote and $'\n'-style
+// escapes for what does not show.
+void show_path(const char* path, ShownName& shown)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(path);
+    const std::size_t size = std::strlen(path);
+    bool plain = size > 0;
+    for (std::size_t at = 0; at < size && plain;) {
+        const Utf8Step step = decode_utf8(bytes + at, size - at, true);
+        plain = kind_of(step.unit) == NameCharacter::Plain;
+        at += step.size;
+    }
+    if (plain) {
+        std::snprintf(shown.text, sizeof shown.text, "%.4096s", path);
+        return;
+    }
+    // Each byte takes at most 7 places ('$'\xHH'); a longer path than the room is cut.
+    char* out = shown.text;
+    char* const last = shown.text + sizeof shown.text - 16;
+    bool in_quotes = false;
+    if (size == 0) {
+        std::memcpy(out, "''", 2);
+        out += 2;
+    }
+    for (std::size_t at = 0; at < size && out < last;) {
+        const Utf8Step step = decode_utf8(bytes + at, size - at, true);
+        const NameCharacter kind = kind_of(step.unit);
+        if (kind == NameCharacter::Escaped || step.unit == '\'') {
+            if (in_quotes)
+                *out++ = '\'';
+            in_quotes = false;
+        } else if (!in_quotes) {
+            *out++ = '\'';
+            in_quotes = true;
+        }
+        if (step.unit == '\'') {
+            std::memcpy(out, "\\'", 2);
+            out += 2;
+        } else if (kind == NameCharacter::Escaped) {
+            // Escapes in a row share one $'...'.
+            *out++ = '$';
+            *out++ = '\'';
+            while (at < size && out < last) {
+                const Utf8Step next = decode_utf8(bytes + at, size - at, true);
+                if (kind_of(next.unit) != NameCharacter::Escaped)
+                    break;
+                for (std::size_t i = 0; i < next.size; ++i)
+                    out = write_escape(out, bytes[at + i]);
+                at += next.size;
+            }
+            *out++ = '\'';
+            continue;
+        } else {
+            std::memcpy(out, bytes + at, step.size);
+            out += step.size;
+        }
+        at += step.size;
+    }
+    if (in_quotes)
+        *out++ = '\'';
+    *out = 0;
+}
+
+#endif
 
 // The name as say_failure describes it.
 void show_name(Subject subject, ShownName& shown)
 {
-    const char* const path = subject.path;
-    if (path == nullptr) {
+    if (subject.path == nullptr)
         std::snprintf(shown.text, sizeof shown.text, "%s", subject.stream_name);
-        return;
-    }
-    if (!needs_quotes(path)) {
-        std::snprintf(shown.text, sizeof shown.text, "%s", path);
-        return;
-    }
-    // Each byte takes at most 4 places; a longer path than the room is cut.
-    char* out = shown.text;
-    char* const last = shown.text + sizeof shown.text - 6;  // a byte's escape, the quote, the zero
-    *out++ = '\'';
-    for (const char* at = path; *at != 0 && out < last; ++at) {
-        const auto byte = static_cast<unsigned char>(*at);
-        if (byte == '\'' || byte == '\\') {
-            *out++ = '\\';
-            *out++ = static_cast<char>(byte);
-        } else if (byte == '\n') {
-            out += std::snprintf(out, 3, "\\n");
-        } else if (byte == '\t') {
-            out += std::snprintf(out, 3, "\\t");
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += std::snprintf(out, 5, "\\x%02X", byte);
-        } else {
-            *out++ = static_cast<char>(byte);
-        }
-    }
-    *out++ = '\'';
-    *out = 0;
+    else
+        show_path(subject.path, shown);
 }
 
 bool say_line(const char* program, Subject subject, const char* what, const char* reason)
@@ -73,7 +149,7 @@ bool say_line(const char* program, Subject subject, const char* what, const char
     if (size <= 0)
         return false;
     const auto kept = static_cast<std::size_t>(size) < sizeof line ? static_cast<std::size_t>(size) : sizeof line - 1;
-    return write_stream(STANDARD_ERROR, reinterpret_cast<const unsigned char*>(line), kept) == 0;
+    return write_message(line, kept) == 0;
 }
 
 }  // namespace
@@ -94,10 +170,21 @@ bool open_main_output(const char* program, MainOutput& output)
         return true;
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, ".%s-", program);
-    const int error = open_output_file(output.path, prefix, &output.stream);
-    if (error != 0)
-        say_failure(program, output_subject(output.path), "cannot create", error);
-    return error == 0;
+    const OutputOpening opening = open_output_file(output.path, prefix, &output.stream);
+    if (opening.error == 0)
+        return true;
+    if (!opening.in_folder) {
+        say_failure(program, output_subject(output.path), "cannot create", opening.error);
+        return false;
+    }
+    // The file may well be writable: say what refused, and the way round it.
+    static ShownName file;
+    show_name(output_subject(output.path), file);
+    static char reason[MAX_SHOWN_NAME_SIZE + 256];
+    std::snprintf(reason, sizeof reason, "%s; -o needs a folder it may write, or redirect: > %s",
+                  system_reason(opening.error), file.text);
+    say_note(program, output_subject(output_file_folder()), "cannot create a temporary file", reason);
+    return false;
 }
 
 bool close_main_output(const char* program, const MainOutput& output, bool succeeded)
@@ -123,7 +210,7 @@ int write_main_output(OutputStream stream, std::span<const unsigned char> bytes)
 
 bool say(const char* line)
 {
-    return write_stream(STANDARD_ERROR, reinterpret_cast<const unsigned char*>(line), std::strlen(line)) == 0;
+    return write_message(line, std::strlen(line)) == 0;
 }
 
 bool write_text_or_say(const char* program, const char* text)

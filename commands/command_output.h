@@ -38,7 +38,8 @@ struct MainOutput {
 };
 
 // Opens the file of -o, if one was given; on failure says so for `program`
-// and returns false.
+// and returns false. A folder that takes no temporary file is named, with
+// the redirection that writes the file in place instead.
 bool open_main_output(const char* program, MainOutput& output);
 
 // Ends the main output: a file of -o takes its name when `succeeded` and is
@@ -53,12 +54,12 @@ int write_main_output(OutputStream stream, std::span<const unsigned char> bytes)
 
 // Writes "program: name: what: reason" and a line feed to standard error,
 // `reason` the system's description of `error`. The name is the stream's for
-// a null path ("standard input", "standard output"), the path as it is, or
-// the path in single quotes when it is empty or holds what would make the
-// message hard to read (a space, a colon, a quote, a backslash or a control
-// character), with a backslash before a quote or a backslash and control
-// characters as \n, \t or \xHH. Returns false when standard error itself fails: nothing is then
-// left to tell.
+// a null path ("standard input", "standard output"), or the path as a shell
+// reads it back: as it is when it holds nothing a shell would take apart,
+// otherwise in single quotes, with '\'' for a quote and $'\n'-style escapes
+// for control characters and bytes of no UTF-8 character (on Windows, as it
+// is, in double quotes when it holds a space). Returns false when standard
+// error itself fails: nothing is then left to tell.
 bool say_failure(const char* program, Subject subject, const char* what, int error);
 
 // The same with a reason of the command's own.

@@ -37,13 +37,13 @@ const char MACRO2TEXT_VERSION_LINE[] = "macro2text " TEXT2MACRO_VERSION "\n";
 
 namespace {
 
+constexpr char PROGRAM[] = "macro2text";
+
 // `what` holds one %s, for `argument`.
 Macro2TextCommand usage_error(Macro2TextCommand command, const char* what, const char* argument)
 {
-    char line[MAX_USAGE_ERROR_SIZE - 40];
-    std::snprintf(line, sizeof line, what, argument);
     command.action = Macro2TextAction::UsageError;
-    std::snprintf(command.usage_error, sizeof command.usage_error, "macro2text: %s (see macro2text --help)\n", line);
+    format_usage_error(command.usage_error, PROGRAM, what, argument);
     return command;
 }
 
@@ -77,28 +77,23 @@ Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
             check = true;
             break;
         case 'o':
+            if (*optarg == 0) {
+                command.action = Macro2TextAction::UsageError;
+                describe_empty_file_name(command.usage_error, PROGRAM, argv);
+                return command;
+            }
             command.output_path = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
             break;
-        case ':': {
-            const char short_option[3] = {'-', static_cast<char>(optopt), 0};
-            const char* given = std::strncmp(argv[optind - 1], "--", 2) == 0 ? argv[optind - 1] : short_option;
-            return usage_error(command, "option '%s' needs a file name", given);
-        }
         case 'h':
             command.action = Macro2TextAction::ShowHelp;
             return command;
         case 'V':
             command.action = Macro2TextAction::ShowVersion;
             return command;
-        default: {
-            // An unknown letter is in `optopt`, and getopt_long may still be
-            // inside its group, so the argument it came from is not known;
-            // a long option (optopt 0, or the letter of a known one given an
-            // argument) is named by its whole argument, the one just taken.
-            const bool unknown_letter = optopt != 0 && std::strchr(SHORT_OPTIONS, optopt) == nullptr;
-            char short_option[3] = {'-', static_cast<char>(optopt), 0};
-            return usage_error(command, "unknown option '%s'", unknown_letter ? short_option : argv[optind - 1]);
-        }
+        default:
+            command.action = Macro2TextAction::UsageError;
+            describe_rejected_option(command.usage_error, PROGRAM, option, argv, SHORT_OPTIONS);
+            return command;
         }
     }
     if (events && check)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "commands/command_line.h"
 #include "playback/macro_stream.h"
 
 enum class Macro2TextAction : int {
@@ -11,8 +12,6 @@ enum class Macro2TextAction : int {
     ShowVersion = 2,
     UsageError = 3,
 };
-
-inline constexpr std::size_t MAX_USAGE_ERROR_SIZE = 256;
 
 struct Macro2TextCommand {
     Macro2TextAction action = Macro2TextAction::Play;

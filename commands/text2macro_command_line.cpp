@@ -5,13 +5,21 @@
 #include <cstring>
 #include <getopt.h>
 
+#include "commands/command_line.h"
 #include "version.h"
 
-const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... < TEXT > MACRO\n"
-                               "  or:  text2macro [OPTION]... -o MACRO < TEXT\n"
-                               "Type a text as a key macro: read the text on standard input, write the\n"
-                               "macro on standard output or to MACRO, and report on standard error\n"
-                               "each character that the keyboard cannot type (it is skipped).\n"
+namespace {
+
+constexpr char PROGRAM[] = "text2macro";
+
+}  // namespace
+
+const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... [FILE] > MACRO\n"
+                               "  or:  text2macro [OPTION]... -o MACRO [FILE]\n"
+                               "Type a text as a key macro: read the text from FILE, or from standard\n"
+                               "input when FILE is absent or -, write the macro on standard output or\n"
+                               "to MACRO, and report on standard error each character that the keyboard\n"
+                               "cannot type (it is skipped).\n"
                                "\n"
                                "The text is 8-bit, one character per byte, or UTF-16 in either byte order\n"
                                "when it starts with a byte-order mark.\n"
@@ -27,46 +35,32 @@ const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... < TEXT > MACRO\n"
                                "  -n, --line-numbers  begin each report line with LINE:COLUMN:, counted\n"
                                "                      from 1 in the units read (bytes, UTF-16 units, or\n"
                                "                      characters with -u)\n"
-                               "  -o, --output=FILE   write the macro to FILE, whole: FILE is replaced\n"
-                               "                      only when the whole text is converted, and stays\n"
-                               "                      as it was after a failure or an interruption\n"
-                               "  -f, --force         write the macro even when standard output is a\n"
-                               "                      terminal\n"
+                               "  -o, --output=MACRO  write the macro to MACRO, whole: a regular file\n"
+                               "                      (links followed) is replaced only when the whole\n"
+                               "                      text is converted, and stays as it was after a\n"
+                               "                      failure or a signal; a device, a pipe or a\n"
+                               "                      terminal is written directly; - is standard output\n"
+                               "  -f, --force         write the macro even to a terminal\n"
                                "  -h, --help          print this help and exit\n"
                                "  -V, --version       print the version and exit\n"
-                               "A - is standard input. Any other argument is ignored, with a note on\n"
-                               "standard error.\n"
                                "\n"
                                "Exit status: 0 when the whole text was converted, skipped characters\n"
                                "included; 1 when the macro could not be written, the text could not be\n"
-                               "read, or a report line could not be written (the macro is still whole);\n"
-                               "2 when standard output is a terminal (without --force) or -o has no FILE.\n"
+                               "opened or read, or a report line could not be written (the macro is\n"
+                               "still whole); 2 when the command line is wrong, or the macro would go to\n"
+                               "a terminal without --force.\n"
                                "\n"
                                "Examples:\n"
-                               "  text2macro -u -o letter.macro < letter.txt 2> unknown.log\n"
+                               "  text2macro -u -o letter.macro letter.txt 2> unknown.log\n"
                                "  text2macro -ut < article.txt > article.macro\n"
                                "  printf 'ab\\n x_y\\n' | text2macro -n > /dev/null\n";
 
 const char TEXT2MACRO_VERSION_LINE[] = "text2macro " TEXT2MACRO_VERSION "\n";
 
-namespace {
-
-// What getopt_long left, or a "--" it took, was given for nothing, unless it
-// names standard input.
-bool has_ignored_operands(int argc, char** argv)
-{
-    if (optind > 1 && std::strcmp(argv[optind - 1], "--") == 0)
-        return true;
-    for (int index = optind; index < argc; ++index)
-        if (std::strcmp(argv[index], "-") != 0)
-            return true;
-    return false;
-}
-
-}  // namespace
-
 Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
 {
+    // The leading ':' tells a missing FILE apart from an unknown option.
+    static const char SHORT_OPTIONS[] = ":utnfo:hV";
     static const option LONG_OPTIONS[] = {
         {"utf8", no_argument, nullptr, 'u'},
         {"translit", no_argument, nullptr, 't'},
@@ -78,45 +72,51 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
         {nullptr, 0, nullptr, 0},
     };
     Text2MacroCommand command;
-    opterr = 0;  // unknown options are ignored, not complained about
+    opterr = 0;  // the one line about a bad option is written here
     for (;;) {
-        // The leading ':' tells a missing FILE apart from an unknown option.
-        const int option = getopt_long(argc, argv, ":utnfo:hV", LONG_OPTIONS, nullptr);
+        const int option = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
         switch (option) {
         case -1:
-            command.has_ignored_arguments = command.has_ignored_arguments || has_ignored_operands(argc, argv);
-            return command;
-        case 'o':
-            command.output_path = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
             break;
+        case 'o':
+            if (*optarg == 0) {
+                command.action = Text2MacroAction::UsageError;
+                describe_empty_file_name(command.usage_error, PROGRAM, argv);
+                return command;
+            }
+            command.output_path = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
+            continue;
         case 'f':
             command.force = true;
-            break;
-        case ':': {
-            // Named as given: "--output", or the letter of "-o" even inside a group.
-            const char short_option[3] = {'-', static_cast<char>(optopt), 0};
-            const char* given = std::strncmp(argv[optind - 1], "--", 2) == 0 ? argv[optind - 1] : short_option;
-            command.action = Text2MacroAction::UsageError;
-            std::snprintf(command.usage_error, sizeof command.usage_error,
-                          "text2macro: option '%.64s' needs a file name (see text2macro --help)\n", given);
-            return command;
-        }
+            continue;
         case 'u':
             command.options.utf8 = true;
-            break;
+            continue;
         case 't':
             command.options.transliterate = true;
-            break;
+            continue;
         case 'n':
             command.options.line_numbers = true;
-            break;
+            continue;
         case 'h':
         case 'V':
             command.action = option == 'h' ? Text2MacroAction::ShowHelp : Text2MacroAction::ShowVersion;
             return command;
         default:
-            command.has_ignored_arguments = true;
-            break;
+            command.action = Text2MacroAction::UsageError;
+            describe_rejected_option(command.usage_error, PROGRAM, option, argv, SHORT_OPTIONS);
+            return command;
+        }
+        break;
+    }
+    if (optind < argc) {
+        if (std::strcmp(argv[optind], "-") != 0)
+            command.text_path = argv[optind];
+        if (optind + 1 < argc) {
+            command.action = Text2MacroAction::UsageError;
+            format_usage_error(command.usage_error, PROGRAM, "one text at a time: '%s' is a second file",
+                               argv[optind + 1]);
         }
     }
+    return command;
 }

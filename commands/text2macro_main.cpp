@@ -1,8 +1,9 @@
 // text2macro: types standard input as a key macro on standard output.
 #include "commands/text2macro_command_line.h"
 #include "commands/text2macro_run.h"
+#include "system/std_streams.h"
 
 int main(int argc, char** argv)
 {
-    return run_text2macro(parse_text2macro_command_line(argc, argv));
+    return run_text2macro(parse_text2macro_command_line(argc, arguments_in_utf8(argc, argv)));
 }

@@ -21,6 +21,7 @@ unsigned char macro_block[MACRO_CAPACITY];
 unsigned char report_block[REPORT_CAPACITY];
 
 struct Run {
+    Subject input;
     MainOutput output;
     int write_failure = 0;     // the macro could not be written: the run stops
     bool report_lost = false;  // a report line could not be written: the run goes on
@@ -52,9 +53,6 @@ void note(Run& run, bool said)
     run.report_lost = run.report_lost || !said;
 }
 
-constexpr char IGNORED_ARGUMENTS_NOTE[] =
-    "text2macro: arguments are ignored: the text is read from standard input (see text2macro --help)\n";
-
 // A macro fed back by mistake is still converted, byte for byte as any text,
 // but one line says what it looks like. Its signature types without a report,
 // so the line comes before any report of the run.
@@ -67,7 +65,7 @@ void look_for_macro_signature(Run& run, std::span<const unsigned char> bytes)
             run.signature_decided = true;
         } else if (++run.signature_matched == sizeof MACRO_SIGNATURE) {
             run.signature_decided = true;
-            note(run, say_note(PROGRAM, input_subject(nullptr), "looks like a key macro, not a text",
+            note(run, say_note(PROGRAM, run.input, "looks like a key macro, not a text",
                                "macro2text reads macros"));
         }
     }
@@ -92,14 +90,41 @@ bool convert_input(Run& run, TextToMacro& conversion)
     }
 }
 
-ExitStatus convert(Run& run, const ConversionOptions& options)
+// A binary macro on a terminal is noise at best and, at worst, escape
+// sequences that the terminal acts on.
+bool refuse_terminal(const Run& run, bool force)
 {
+    if (force || !output_is_terminal(run.output.stream))
+        return false;
+    (void)say_note(PROGRAM, output_subject(run.output.path), "is a terminal",
+                   "a macro is binary: redirect it to a file, or use -o FILE (--force writes it anyway)");
+    return true;
+}
+
+ExitStatus convert(Run& run, const Text2MacroCommand& command)
+{
+    // The text first: a file that cannot be opened leaves the file of -o
+    // untouched.
+    if (command.text_path != nullptr) {
+        const int error = open_input(command.text_path);
+        if (error != 0) {
+            (void)say_failure(PROGRAM, run.input, "cannot open", error);
+            return EXIT_STATUS_FAILURE;
+        }
+    }
+    // Before -o's file is opened: the signals the process ignores by now
+    // are left alone there.
+    catch_broken_pipes();
     if (!open_main_output(PROGRAM, run.output))
         return EXIT_STATUS_FAILURE;
+    if (refuse_terminal(run, command.force)) {
+        (void)close_main_output(PROGRAM, run.output, false);
+        return EXIT_STATUS_TROUBLE;
+    }
     set_binary_input();
     set_binary_output(run.output.stream);
     TextToMacro conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
-                                                 {nullptr, 0, 0}, {&run, take_macro, take_reports}, options);
+                                                 {nullptr, 0, 0}, {&run, take_macro, take_reports}, command.options);
     if (!convert_input(run, conversion)) {
         (void)hand_on_converted(conversion);  // the report lines converted before the failure
         (void)close_main_output(PROGRAM, run.output, false);
@@ -110,7 +135,7 @@ ExitStatus convert(Run& run, const ConversionOptions& options)
         // The macro is closed properly, but of a part of the text: a file
         // that must be whole is not made.
         (void)close_main_output(PROGRAM, run.output, false);
-        say_failure(PROGRAM, input_subject(nullptr), "cannot read", run.read_failure);
+        say_failure(PROGRAM, run.input, "cannot read", run.read_failure);
         return EXIT_STATUS_FAILURE;
     }
     if (!close_main_output(PROGRAM, run.output, true))
@@ -123,8 +148,6 @@ ExitStatus convert(Run& run, const ConversionOptions& options)
 
 ExitStatus run_text2macro(const Text2MacroCommand& command)
 {
-    Run run;
-    run.output.path = command.output_path;
     switch (command.action) {
     case Text2MacroAction::ShowHelp:
         return write_text_or_say(PROGRAM, TEXT2MACRO_HELP) ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
@@ -136,15 +159,8 @@ ExitStatus run_text2macro(const Text2MacroCommand& command)
     case Text2MacroAction::Convert:
         break;
     }
-    // A binary macro on a terminal is noise at best and, at worst, escape
-    // sequences that the terminal acts on.
-    if (command.output_path == nullptr && !command.force && output_is_terminal()) {
-        (void)say_note(PROGRAM, output_subject(nullptr), "is a terminal",
-                       "a macro is binary: redirect it to a file, or use -o FILE (--force writes it anyway)");
-        return EXIT_STATUS_TROUBLE;
-    }
-    catch_broken_pipes();
-    if (command.has_ignored_arguments)
-        note(run, say(IGNORED_ARGUMENTS_NOTE));
-    return convert(run, command.options);
+    Run run;
+    run.input = input_subject(command.text_path);
+    run.output.path = command.output_path;
+    return convert(run, command);
 }

@@ -1,14 +1,15 @@
-// The run of text2macro: standard input to a key macro on standard output or
-// in a file.
+// The run of text2macro: a text (a file or standard input) to a key macro on
+// standard output or in a file.
 #pragma once
 
 #include "commands/exit_status.h"
 #include "commands/text2macro_command_line.h"
 
 // Does what the command line asks: prints the help or the version, or
-// converts all of standard input, and returns the exit status. A file of -o
+// converts all of the text, and returns the exit status. A text file that
+// cannot be opened fails before anything is written. A file of -o
 // takes the macro's name only when the whole text was converted and written;
-// standard output that is a terminal gets nothing without --force. Reports each
+// an output that is a terminal gets nothing without --force. Reports each
 // character without a key on standard error. A failed write of the macro
 // stops the run at once; a failed read ends the input, closes the macro as at
 // its end, and is reported after it; either is one line on standard error. A

@@ -24,26 +24,46 @@ void set_binary_output(OutputStream stream);
 // standard output starts: a file of -o then holds what a redirection would.
 void set_text_output(OutputStream stream);
 
+// The arguments of the command line in UTF-8. On Windows they are taken
+// again from the wide command line, since the narrow one has only the
+// characters of the active code page; elsewhere they are `argv` itself.
+char** arguments_in_utf8(int argc, char** argv);
+
 // Opens the file at `path` for reading, to be read by read_input in place of
 // standard input. Returns 0, or the system's error number.
 int open_input(const char* path);
 
-// Whether standard output is a terminal (on Windows, a console).
-bool output_is_terminal();
+// Whether `stream` is a terminal (on Windows, a console).
+bool output_is_terminal(OutputStream stream);
 
-// Opens `path` for writing in place of standard output, so that it ends
-// whole or untouched: the bytes go to a new temporary file in the same
-// folder, which takes the name `path` only at commit_output_file. Until
-// then an existing file of that name stays as it was, and an interruption
-// (SIGINT, SIGTERM, SIGHUP; Ctrl+C on Windows) removes the temporary file
-// before the process ends by the signal. A path that names a device or a
-// pipe is opened and written directly. `temporary_prefix` begins the
-// temporary file's name. Returns 0, or the system's error number.
-int open_output_file(const char* path, const char* temporary_prefix, OutputStream* stream);
+// What open_output_file did not manage, and whose fault it was.
+struct OutputOpening {
+    int error;       // 0, or the system's error number
+    bool in_folder;  // no temporary file could be made in the folder of
+                     // output_file_folder(): the folder, not the file, refused
+};
+
+// Opens `path` for writing in place of standard output. A regular file
+// (after following symbolic links, a dangling one included) ends whole or
+// untouched: the bytes go to a new temporary file beside the final target,
+// which takes the target's name only at commit_output_file, so a link stays
+// a link and an existing file stays as it was until then. Every signal that
+// would end the process removes the temporary file first and then ends it as
+// that signal would. Whatever is not a regular file (a terminal, a pipe, a
+// device) is written directly, as a redirection would write it, and so is a
+// name for the very file that standard output or standard error already
+// writes (`/dev/stdout`): that descriptor is used, with its offset and its
+// append mode. `temporary_prefix` begins the temporary file's name.
+OutputOpening open_output_file(const char* path, const char* temporary_prefix, OutputStream* stream);
+
+// The folder in which open_output_file makes its temporary file, for a
+// message: "." for a name without one.
+const char* output_file_folder();
 
 // Writes what the temporary file holds to the disk and renames it over the
-// file: the run succeeded. Returns 0, or the system's error number, after
-// which the temporary file is removed as by discard_output_file.
+// final target: the run succeeded. A file written directly is closed.
+// Returns 0, or the system's error number, after which the temporary file
+// is removed as by discard_output_file.
 int commit_output_file();
 
 // Removes the temporary file: the run failed, and the file stays as it was.
@@ -72,6 +92,11 @@ ReadResult read_input(unsigned char* buffer, std::size_t capacity);
 // Writes all `size` bytes to `stream`. Returns 0, or the system's error
 // number of the write that failed.
 int write_stream(OutputStream stream, const unsigned char* data, std::size_t size);
+
+// Writes a message of the command's own (UTF-8) to standard error: on a
+// Windows console as the console's characters, so that a name beyond the
+// console's code page still shows; elsewhere byte for byte, as write_stream.
+int write_message(const char* text, std::size_t size);
 
 // The system's description of an error number, for messages.
 const char* system_reason(int error);

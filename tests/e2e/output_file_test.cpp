@@ -241,32 +241,42 @@ TEST(OutputFile, TerminalGetsNoMacroUnlessForced)
     EXPECT_EQ(read_whole(folder.path / "hi.macro").size(), header.size() + records.size());
 }
 
-// A name that would make a message hard to read is quoted, with what does
-// not show written as an escape; plain names are shown as they are.
-TEST(OutputFile, OddNamesAreQuotedInMessages)
+// A name is shown so that a shell reads it back as the same name: as it is
+// when nothing in it is special, otherwise in single quotes, a backslash as
+// itself, a quote as '\'', and what does not show as a $'...' escape.
+TEST(OutputFile, NamesAreShownAsAShellReadsThemBack)
 {
     struct Case {
         const char* program;
         std::vector<std::string> arguments;
         const char* errors;
+        int status;
     };
     const Case cases[] = {
-        {MACRO2TEXT_PROGRAM, {""}, "macro2text: '': cannot open: No such file or directory\n"},
-        {MACRO2TEXT_PROGRAM, {"no such.macro"}, "macro2text: 'no such.macro': cannot open: No such file or directory\n"},
+        {MACRO2TEXT_PROGRAM, {""}, "macro2text: '': cannot open: No such file or directory\n", 2},
+        {MACRO2TEXT_PROGRAM, {"no such.macro"}, "macro2text: 'no such.macro': cannot open: No such file or directory\n", 2},
         {MACRO2TEXT_PROGRAM, {"it's\n\x01.macro"},
-         "macro2text: 'it\\'s\\n\\x01.macro': cannot open: No such file or directory\n"},
-        {MACRO2TEXT_PROGRAM, {"c:\\x"}, "macro2text: 'c:\\\\x': cannot open: No such file or directory\n"},
-        {MACRO2TEXT_PROGRAM, {"missing-é.macro"}, "macro2text: missing-é.macro: cannot open: No such file or directory\n"},
-        {TEXT2MACRO_PROGRAM, {"-o", ""}, "text2macro: '': cannot create: No such file or directory\n"},
+         "macro2text: 'it'\\''s'$'\\n\\x01''.macro': cannot open: No such file or directory\n", 2},
+        {MACRO2TEXT_PROGRAM, {"a\\b"}, "macro2text: 'a\\b': cannot open: No such file or directory\n", 2},
+        {MACRO2TEXT_PROGRAM, {"c:\\x"}, "macro2text: 'c:\\x': cannot open: No such file or directory\n", 2},
+        {MACRO2TEXT_PROGRAM, {"$HOME*.macro"}, "macro2text: '$HOME*.macro': cannot open: No such file or directory\n", 2},
+        {MACRO2TEXT_PROGRAM, {"missing-é.macro"}, "macro2text: missing-é.macro: cannot open: No such file or directory\n", 2},
+        {MACRO2TEXT_PROGRAM, {"\xE9t\xE9.macro"},
+         "macro2text: $'\\xE9''t'$'\\xE9''.macro': cannot open: No such file or directory\n", 2},
+        {TEXT2MACRO_PROGRAM, {"it's.txt"}, "text2macro: 'it'\\''s.txt': cannot open: No such file or directory\n", 1},
         {TEXT2MACRO_PROGRAM, {"-o", "no such folder/x.macro"},
-         "text2macro: 'no such folder/x.macro': cannot create: No such file or directory\n"},
-        {MACRO2TEXT_PROGRAM, {"-o", "", "-"}, "macro2text: '': cannot create: No such file or directory\n"},
+         "text2macro: 'no such folder/x.macro': cannot create: No such file or directory\n", 1},
+        // An empty name names no file: a usage error, as a missing one is.
+        {TEXT2MACRO_PROGRAM, {"-o", ""}, "text2macro: option '-o' needs a file name (see text2macro --help)\n", 2},
+        {TEXT2MACRO_PROGRAM, {"--output", ""},
+         "text2macro: option '--output' needs a file name (see text2macro --help)\n", 2},
+        {MACRO2TEXT_PROGRAM, {"-o", "", "-"}, "macro2text: option '-o' needs a file name (see macro2text --help)\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errors);
         const ProgramRun run = run_program({.program = c.program, .arguments = c.arguments, .feed = feed_bytes("")});
         EXPECT_EQ(run.errors, c.errors);
-        EXPECT_EQ(run.exit_status, std::string(c.program) == TEXT2MACRO_PROGRAM ? 1 : 2);
+        EXPECT_EQ(run.exit_status, c.status);
         EXPECT_EQ(run.output, "");
     }
 }

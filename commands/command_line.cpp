@@ -1,0 +1,51 @@
+// The words for a command line that getopt_long rejects, for both commands.
+#include "commands/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+#include <getopt.h>
+
+void format_usage_error(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program, const char* what,
+                        const char* argument)
+{
+    char shown[72];
+    std::snprintf(shown, sizeof shown, "%.64s", argument);
+    char described[MAX_USAGE_ERROR_SIZE - 64];
+    std::snprintf(described, sizeof described, what, shown);
+    std::snprintf(line, sizeof line, "%s: %s (see %s --help)\n", program, described, program);
+}
+
+void describe_rejected_option(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program, int returned, char** argv,
+                              const char* short_options)
+{
+    // The argument getopt_long took last; a letter may come from inside a
+    // group, where that argument is not the one at fault.
+    const char* const taken = argv[optind - 1];
+    const char letter[3] = {'-', static_cast<char>(optopt), 0};
+    if (returned == ':') {
+        format_usage_error(line, program, "option '%s' needs a file name",
+                           std::strncmp(taken, "--", 2) == 0 ? taken : letter);
+        return;
+    }
+    if (optopt != 0 && std::strchr(short_options, optopt) == nullptr) {
+        format_usage_error(line, program, "unknown option '%s'", letter);
+        return;
+    }
+    if (optopt != 0) {
+        // A long option that takes no value, given one: named without it.
+        char name[72];
+        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(std::strcspn(taken, "=")), taken);
+        format_usage_error(line, program, "option '%s' takes no value", name);
+        return;
+    }
+    format_usage_error(line, program, "unknown option '%s'", taken);
+}
+
+void describe_empty_file_name(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program, char** argv)
+{
+    // "--output=", or "--output" or "-o" followed by an empty argument.
+    const char* const taken = argv[optind - 1];
+    const bool long_form = std::strncmp(taken, "--", 2) == 0 ||
+                           (*taken == 0 && optind >= 2 && std::strncmp(argv[optind - 2], "--", 2) == 0);
+    format_usage_error(line, program, "option '%s' needs a file name", long_form ? "--output" : "-o");
+}
