@@ -117,10 +117,13 @@ void set_listing_offset(EventListing& listing, std::uint64_t offset)
 unsigned char* list_header(Player& player, EventListing& listing, std::span<const unsigned char> start,
                            unsigned char* out)
 {
-    set_listing_offset(listing, 0);
-    out = write_offset(listing, out);
-    std::memcpy(out, "header\n", 7);
-    out += 7;
+    // A file shorter than the header has none to list: only its problem.
+    if (start.size() >= MACRO_HEADER_SIZE) {
+        set_listing_offset(listing, 0);
+        out = write_offset(listing, out);
+        std::memcpy(out, "header\n", 7);
+        out += 7;
+    }
     if (!play_header(player, start))
         out = write_problem_line(player, out);
     set_listing_offset(listing, player.offset);
@@ -149,26 +152,33 @@ unsigned char* list_records(Player& player, EventListing& listing, std::span<con
             out = write_unknown_event(event, out);
         }
 
-        if (typed >= 0 || case_switched || tag != EVENT_TAG) {
-            // The last column starts after the key name's padding.
-            while (out < line_start + EVENT_TEXT_SIZE + 2)
-                *out++ = ' ';
-            if (tag != EVENT_TAG) {
-                char note[24];
-                const int size = std::snprintf(note, sizeof note, "tag 0x%08X", static_cast<unsigned>(tag));
-                std::memcpy(out, note, static_cast<std::size_t>(size));
-                out += size;
-            } else if (case_switched) {
-                std::memcpy(out, player.lower_mode ? "lower case" : "upper case", 10);
-                out += 10;
-            } else if (typed == '\n') {
-                std::memcpy(out, "'\\n'", 4);
-                out += 4;
-            } else {
-                const unsigned char quoted[3] = {'\'', static_cast<unsigned char>(typed), '\''};
-                std::memcpy(out, quoted, 3);
-                out += 3;
-            }
+        // The last column starts after the key name's padding, and always
+        // holds one word, so that every record line splits into as many.
+        while (out < line_start + EVENT_TEXT_SIZE + 2)
+            *out++ = ' ';
+        if (tag != EVENT_TAG) {
+            char note[24];
+            const int size = std::snprintf(note, sizeof note, "tag=0x%08X", static_cast<unsigned>(tag));
+            std::memcpy(out, note, static_cast<std::size_t>(size));
+            out += size;
+        } else if (case_switched) {
+            std::memcpy(out, player.lower_mode ? "lower-case" : "upper-case", 10);
+            out += 10;
+        } else if (typed == '\n') {
+            std::memcpy(out, "newline", 7);
+            out += 7;
+        } else if (typed == ' ') {
+            std::memcpy(out, "space", 5);
+            out += 5;
+        } else if (typed == '\'') {
+            std::memcpy(out, "'\\''", 4);
+            out += 4;
+        } else if (typed >= 0) {
+            const unsigned char quoted[3] = {'\'', static_cast<unsigned char>(typed), '\''};
+            std::memcpy(out, quoted, 3);
+            out += 3;
+        } else {
+            *out++ = '-';
         }
         *out++ = '\n';
         if (typed == PLAYBACK_STOPPED)

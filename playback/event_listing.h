@@ -2,16 +2,21 @@
 // for grep, cut and awk:
 //
 //         OFFSET  EVENT     ACTION   G   L  KEY       TYPES
-//             16  01020020  press    2   5  H
+//              0  header
+//             16  01020020  press    2   5  H         -
 //             24  00020020  release  2   5  H         'H'
 //
 // The offset is the record's byte offset in decimal; the event word is in
-// hex; then press or release, the key's group and line, its name, and on the
-// release that completes a character that character in quotes (a line feed
-// as '\n'), or on the release that completes a case toggle "lower case" or
-// "upper case". A record whose tag is wrong says so in the last column. The
-// first problem gets a line of its own after its record, with "error:" in
-// place of the event. Every record is listed, those after the problem too.
+// hex; then press or release, the key's group and line, its name, and what
+// the record does, always one word: on the release that completes a
+// character that character in single quotes ('\'' for an apostrophe), or
+// space or newline; on the release that completes a case toggle lower-case
+// or upper-case; on a record whose tag is wrong tag=0x...; otherwise -. A
+// word that names no key has - for its group, line and key. So every record
+// line has seven fields. The first problem gets a line of its own after its
+// record, with "error:" in place of the event; every record is listed, those
+// after the problem too, with - for what they do, as they are not played. A
+// file shorter than the header has no header line, only its problem.
 #pragma once
 
 #include <cstddef>

@@ -147,13 +147,15 @@ KeyText describe_key(std::uint8_t slot)
     return described;
 }
 
-const char* format_fault_text(MacroFault fault)
+// `count` is the number the text holds, so that its noun agrees with it.
+const char* format_fault_text(MacroFault fault, std::uint32_t count)
 {
     switch (fault) {
     case MacroFault::None:
         return "no problem";
     case MacroFault::ShortHeader:
-        return "the file is %u bytes long, shorter than the 16-byte header";
+        return count == 1 ? "the file is %u byte long, shorter than the 16-byte header"
+                          : "the file is %u bytes long, shorter than the 16-byte header";
     case MacroFault::WrongSignature:
         return "the file does not start with the signature \"Ixo-KeyMacro\"";
     case MacroFault::HeaderWordNotZero:
@@ -161,7 +163,8 @@ const char* format_fault_text(MacroFault fault)
     case MacroFault::WrongTag:
         return "the record's tag is 0x%08X, not 0x80000001";
     case MacroFault::PartialRecord:
-        return "the file ends within a record: %u of its 8 bytes are there";
+        return count == 1 ? "the file ends within a record: %u of its 8 bytes is there"
+                          : "the file ends within a record: %u of its 8 bytes are there";
     }
     return "";
 }
@@ -173,7 +176,7 @@ std::size_t format_problem(const MacroProblem& problem, char* out)
     const std::uint32_t word = problem.word;
     int size = 0;
     if (problem.format != MacroFault::None) {
-        size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, format_fault_text(problem.format), word);
+        size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, format_fault_text(problem.format, word), word);
     } else if (problem.event != KeyEventFault::None) {
         const DecodedKeyEvent decoded = decode_key_event(word);
         switch (problem.event) {
@@ -238,9 +241,11 @@ std::size_t format_problem(const MacroProblem& problem, char* out)
                 std::snprintf(out, MAX_PROBLEM_TEXT_SIZE, "the macro ends within a case toggle: CASE_A without CASE_B");
             break;
         case PlaybackFault::EndsInLowerCase:
-            size = std::snprintf(
-                out, MAX_PROBLEM_TEXT_SIZE,
-                "the macro leaves the letter keys in lower case; the converter never writes one that does");
+            // text2macro ends every macro in upper case, so the likely cause
+            // is a macro cut short on its way to the disk.
+            size = std::snprintf(out, MAX_PROBLEM_TEXT_SIZE,
+                                 "the macro ends in lower case: it was most likely cut short (a full disk, "
+                                 "an interrupted redirection); text2macro ends every macro in upper case");
             break;
         }
     }

@@ -4,7 +4,9 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ std::string list(const Bytes& records, std::uint64_t first_offset)
 }
 
 // The line that the listing's layout calls for, written out field by field.
-std::string expected_line(std::uint64_t offset, KeyEvent event, const char* name, const std::string& note)
+std::string expected_line(std::uint64_t offset, KeyEvent event, const char* name, const std::string& note = "-")
 {
     char line[128];
     const int group = static_cast<int>(event >> 16 & 0xFF);
@@ -43,9 +45,7 @@ std::string expected_line(std::uint64_t offset, KeyEvent event, const char* name
         ++line_number;
     std::snprintf(line, sizeof line, "%12" PRIu64 "  %08X  %-7s  %d  %2d  %-8s  %s", offset, event,
                   (event & KEY_DOWN) != 0 ? "press" : "release", group, line_number, name, note.c_str());
-    std::string text = line;
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text + "\n";
+    return std::string(line) + "\n";
 }
 
 std::string model_name(int group, int line)
@@ -77,10 +77,10 @@ TEST(EventListing, EveryKeyStruckOnItsOwnLines)
         expected += expected_line(offset, event, name.c_str(), note);
         offset += MACRO_RECORD_SIZE;
     };
-    add(KEY_CASE_A | KEY_DOWN, "CASE_A", "");
-    add(KEY_CASE_A, "CASE_A", "");
-    add(KEY_CASE_B | KEY_DOWN, "CASE_B", "");
-    add(KEY_CASE_B, "CASE_B", "lower case");
+    add(KEY_CASE_A | KEY_DOWN, "CASE_A", "-");
+    add(KEY_CASE_A, "CASE_A", "-");
+    add(KEY_CASE_B | KEY_DOWN, "CASE_B", "-");
+    add(KEY_CASE_B, "CASE_B", "lower-case");
     for (int group = 0; group < 4; ++group) {
         for (int line = 0; line < 14; ++line) {
             const char printed = keyboard_model::PRINTED_GROUPS[group][static_cast<std::size_t>(line)];
@@ -88,8 +88,12 @@ TEST(EventListing, EveryKeyStruckOnItsOwnLines)
                 continue;
             const KeyEvent code = (static_cast<KeyEvent>(group) << 16) | (1u << line);
             const char typed = printed >= 'A' && printed <= 'Z' ? static_cast<char>(printed - 'A' + 'a') : printed;
-            const std::string note = typed == '\n' ? "'\\n'" : std::string("'") + typed + "'";
-            add(code | KEY_DOWN, model_name(group, line), "");
+            // One word each: the blanks by name, the rest as C writes a character.
+            const std::string note = typed == '\n'   ? "newline"
+                                     : typed == ' '  ? "space"
+                                     : typed == '\'' ? "'\\''"
+                                                     : std::string("'") + typed + "'";
+            add(code | KEY_DOWN, model_name(group, line), "-");
             add(code, model_name(group, line), note);
         }
     }
@@ -111,7 +115,7 @@ TEST(EventListing, OffsetsCarryIntoNewDigits)
             unsigned char record[MACRO_RECORD_SIZE];
             write_event(record, press ? KEY_SPACE | KEY_DOWN : KEY_SPACE);
             records.insert(records.end(), record, record + MACRO_RECORD_SIZE);
-            expected += expected_line(offset, press ? KEY_SPACE | KEY_DOWN : KEY_SPACE, "SPACE", press ? "" : "' '");
+            expected += expected_line(offset, press ? KEY_SPACE | KEY_DOWN : KEY_SPACE, "SPACE", press ? "-" : "space");
         }
         EXPECT_EQ(list(records, first), expected);
     }
@@ -125,10 +129,70 @@ TEST(EventListing, MarksTheFirstProblemAndListsOn)
     for (KeyEvent event : events)
         out = write_event(out, event);
     EXPECT_EQ(list(records, MACRO_HEADER_SIZE),
-              "          16  00000040  release  0   6  SPACE\n"
+              "          16  00000040  release  0   6  SPACE     -\n"
               "          16  error: SPACE (group 0, line 6) is released but no key is down\n"
-              "          24  01000040  press    0   6  SPACE\n"
-              "          32  FF000040  press    -   -  -\n");
+              "          24  01000040  press    0   6  SPACE     -\n"
+              "          32  FF000040  press    -   -  -         -\n");
+}
+
+// Whatever a record holds, its line splits on blanks into the same seven
+// fields, so that awk's $7 is always what the record does.
+TEST(EventListing, EveryRecordLineHasSevenFields)
+{
+    const std::initializer_list<std::pair<std::uint32_t, KeyEvent>> records = {
+        {EVENT_TAG, KEY_SHIFT | KEY_DOWN}, {EVENT_TAG, KEY_SHIFT},   // shift
+        {EVENT_TAG, 0x01010400}, {EVENT_TAG, 0x00010400},           // '!'
+        {EVENT_TAG, KEY_SPACE | KEY_DOWN}, {EVENT_TAG, KEY_SPACE},   // space
+        {EVENT_TAG, KEY_SHIFT | KEY_DOWN}, {EVENT_TAG, KEY_SHIFT},   // shift
+        {EVENT_TAG, 0x01030400}, {EVENT_TAG, 0x00030400},           // apostrophe (shifted 7)
+        {EVENT_TAG, 0x01010200}, {EVENT_TAG, 0x00010200},           // line feed
+        {EVENT_TAG, KEY_CASE_A | KEY_DOWN}, {EVENT_TAG, KEY_CASE_A},
+        {EVENT_TAG, KEY_CASE_B | KEY_DOWN}, {EVENT_TAG, KEY_CASE_B},  // lower case
+        {0x12345678, 0x01020001},                                  // a wrong tag: the problem
+        {EVENT_TAG, 0xFF000040},                                    // no key, after the problem
+        {EVENT_TAG, 0x00020001},
+    };
+    Bytes bytes;
+    for (const auto& [tag, event] : records) {
+        unsigned char record[MACRO_RECORD_SIZE];
+        write_word(record, tag);
+        write_word(record + RECORD_EVENT_OFFSET, event);
+        bytes.insert(bytes.end(), record, record + MACRO_RECORD_SIZE);
+    }
+    const std::string listed = list(bytes, MACRO_HEADER_SIZE);
+    std::istringstream lines(listed);
+    std::vector<std::string> last_fields;
+    for (std::string line; std::getline(lines, line);) {
+        SCOPED_TRACE(line);
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;)
+            fields.push_back(word);
+        if (fields.size() >= 2 && fields[1] == "error:")
+            continue;
+        ASSERT_EQ(fields.size(), 7u);
+        last_fields.push_back(fields[6]);
+    }
+    EXPECT_EQ(last_fields, (std::vector<std::string>{"-", "-", "-", "'!'", "-", "space", "-", "-", "-", "'\\''", "-",
+                                                      "newline", "-", "-", "-", "lower-case", "tag=0x12345678", "-",
+                                                      "-"}));
+}
+
+// A file shorter than the header lists its problem alone, at offset 0.
+TEST(EventListing, FileShorterThanTheHeaderHasNoHeaderLine)
+{
+    unsigned char header_bytes[MACRO_HEADER_SIZE];
+    write_header(header_bytes);
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{10}, MACRO_HEADER_SIZE - 1}) {
+        SCOPED_TRACE(size);
+        Player player;
+        EventListing listing{};
+        std::vector<unsigned char> out(MAX_LISTING_LINE_SIZE + MAX_LISTING_PROBLEM_SIZE);
+        const unsigned char* end = list_header(player, listing, std::span(header_bytes, size), out.data());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), reinterpret_cast<const char*>(end)),
+                  "           0  error: the file is " + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+                      " long, shorter than the 16-byte header\n");
+    }
 }
 
 TEST(EventListing, ErrorLineHoldsOffsetsOfFifteenDigitsAndMore)
@@ -141,7 +205,7 @@ TEST(EventListing, ErrorLineHoldsOffsetsOfFifteenDigitsAndMore)
                                  std::uint64_t{18'446'744'073'709'551'608u}}) {
         SCOPED_TRACE(offset);
         const std::string digits = std::to_string(offset);
-        EXPECT_EQ(list(records, offset), digits + "  00000040  release  0   6  SPACE\n" + digits +
+        EXPECT_EQ(list(records, offset), digits + "  00000040  release  0   6  SPACE     -\n" + digits +
                                              "  error: SPACE (group 0, line 6) is released but no key is down\n");
     }
 }

@@ -100,10 +100,10 @@ TEST(MacroStream, TypesWhatThePlayerTypesAndCheckWritesNothing)
     }
 }
 
-TEST(MacroStream, ListingOfAShortFileIsItsHeaderLineAndProblem)
+// A file shorter than the header has no header to list, however it arrives.
+TEST(MacroStream, ListingOfAShortFileIsItsProblemAlone)
 {
     EXPECT_EQ(read_all(Bytes{'I', 'x', 'o'}, PlaybackOutput::Events, 1, PLAYBACK_OUTPUT_ROOM).output,
-              "           0  header\n"
               "           0  error: the file is 3 bytes long, shorter than the 16-byte header\n");
 }
 
