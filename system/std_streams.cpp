@@ -18,7 +18,6 @@
 #include <windows.h>
 #include <shellapi.h>
 #else
-#include <climits>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -657,15 +656,9 @@ OutputOpening open_output_file(const char* path, const char* temporary_prefix, O
     }
     // A link stays a link: the temporary file goes beside its final target,
     // which is replaced, or created when the link points at nothing yet.
-    char target[PATH_MAX];
-    if (exists && ::realpath(path, target) != nullptr) {
-        if (!copy_path(output_file.final_path, target))
-            return {ENAMETOOLONG, false};
-    } else if (!exists) {
-        const int followed = follow_links(path);
-        if (followed != 0)
-            return {followed, false};
-    }
+    const int followed = follow_links(path);
+    if (followed != 0)
+        return {followed, false};
     name_folder();
     const InterruptionsHeld held = hold_interruptions();
     const int error = create_temporary(temporary_prefix, exists ? status.st_mode & 07777 : new_file_mode());

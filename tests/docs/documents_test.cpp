@@ -107,6 +107,7 @@ std::regex message_pattern(const std::string& shown)
     const std::pair<const char*, const char*> placeholders[] = {
         {": NAME:", ": (?:standard input|standard output|[^:' ]+|'[^']*'):"},
         {": FILE:", ": (?:[^:' ]+|'[^']*'):"},
+        {": FOLDER:", ": (?:[^:' ]+|'[^']*'):"},
         {"offset N:", "offset [0-9]+:"},
         {"<reason>", ".+"},
         {"<what is wrong>", ".+"},

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -85,12 +86,23 @@ std::function<bool(std::string&)> feed_endless_macro()
 
 constexpr char OLD_CONTENT[] = "the file as it was before the run\n";
 
-// An interruption in the middle of a long run: the run ends by the signal,
-// as it would without -o, and leaves the file as it was and no temporary file.
-TEST(OutputFile, InterruptedRunLeavesTheFileAsItWasAndNoTemporaryFile)
+// The whole macro that types `text`, as text2macro writes it.
+std::string macro_of(const std::string& text)
+{
+    Bytes header(MACRO_HEADER_SIZE);
+    write_header(header.data());
+    const Bytes records = convert_all(InputMode::Byte, bytes_of(text)).macro;
+    return std::string(header.begin(), header.end()) + std::string(records.begin(), records.end());
+}
+
+// A signal with its default action in the middle of a long run: the run
+// ends by that signal, as it would without -o, and leaves the file as it was
+// and no temporary file. Every signal that ends a process by default.
+TEST(OutputFile, SignalThatEndsTheRunLeavesTheFileAsItWasAndNoTemporaryFile)
 {
     for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
-        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                        SIGXCPU, SIGXFSZ, SIGABRT, SIGIO, SIGPWR, SIGRTMIN + 1, SIGRTMAX}) {
             SCOPED_TRACE(std::string(program) + " " + strsignal(signal_number));
             const Folder folder;
             const fs::path file = folder.path / "out";
@@ -147,6 +159,133 @@ TEST(OutputFile, FullDiskLeavesTheFileAsItWasAndNoTemporaryFile)
     }
 }
 
+// The same limit with SIGXFSZ's default action, as a shell's ulimit -f
+// leaves it: the write past the limit ends the process by that signal, and
+// the file stays as it was, with no temporary file beside it.
+TEST(OutputFile, FileSizeLimitWithItsSignalLeavesTheFileAsItWas)
+{
+    for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
+        SCOPED_TRACE(program);
+        const Folder folder;
+        const fs::path file = folder.path / "out";
+        write_whole(file, OLD_CONTENT);
+        const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
+        const std::vector<std::string> arguments =
+            text ? std::vector<std::string>{"-o", file.string()} : std::vector<std::string>{"-e", "-o", file.string()};
+        const ProgramRun run = run_program({.program = program,
+                                            .arguments = arguments,
+                                            .feed = text ? feed_endless_text() : feed_endless_macro(),
+                                            .file_size_limit = 1 << 20,
+                                            .file_size_signal = true,
+                                            .deadline_seconds = 60});
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.signal, SIGXFSZ) << "status " << run.exit_status;
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(read_whole(file), OLD_CONTENT);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"out"});
+    }
+}
+
+// A text named on the command line is the text, whatever standard input
+// holds (a script's /dev/null); one that cannot be opened leaves the file
+// of -o as it was.
+TEST(OutputFile, NamedTextIsReadAndAMissingOneTouchesNothing)
+{
+    const Folder folder;
+    write_whole(folder.path / "letter.txt", "Hi!\n");
+    const fs::path macro = folder.path / "letter.macro";
+    write_whole(macro, OLD_CONTENT);
+    const ProgramRun made = run_program(
+        {.arguments = {"-o", macro.string(), (folder.path / "letter.txt").string()}, .feed = feed_bytes("")});
+    EXPECT_EQ(made.exit_status, 0);
+    EXPECT_EQ(made.errors, "");
+    EXPECT_EQ(read_whole(macro), macro_of("Hi!\n"));
+
+    write_whole(macro, OLD_CONTENT);
+    const fs::path missing = folder.path / "missing.txt";
+    const ProgramRun failed = run_program({.arguments = {"-o", macro.string(), missing.string()}, .feed = feed_bytes("Hi")});
+    EXPECT_EQ(failed.exit_status, 1);
+    EXPECT_EQ(failed.errors, "text2macro: " + missing.string() + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(read_whole(macro), OLD_CONTENT);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"letter.macro", "letter.txt"}));
+}
+
+// -o names of the very file that standard output writes (`/dev/stdout`,
+// `/proc/self/fd/1`) write through standard output itself: appended to what
+// the file holds, not replacing it.
+TEST(OutputFile, StandardOutputsOwnFileIsWrittenThroughIt)
+{
+    for (const char* name : {"/dev/stdout", "/proc/self/fd/1"}) {
+        for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
+            SCOPED_TRACE(std::string(program) + " -o " + name);
+            const Folder folder;
+            const fs::path log = folder.path / "log";
+            write_whole(log, "header\n");
+            const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
+            const ProgramRun run = run_program({.program = program,
+                                                .arguments = {"-o", name},
+                                                .feed = feed_bytes(text ? "Hi\n" : macro_of("Hi\n")),
+                                                .output_path = log.c_str(),
+                                                .output_appended = true});
+            EXPECT_EQ(run.exit_status, 0);
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(read_whole(log), "header\n" + (text ? macro_of("Hi\n") : std::string("Hi\n")));
+            EXPECT_EQ(folder.names(), std::set<std::string>{"log"});
+        }
+    }
+}
+
+// Links are followed to where the data lives: the final target is replaced,
+// or created when the last link points at nothing yet, and every link stays
+// a link.
+TEST(OutputFile, LinksAreFollowedToTheFileTheyName)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // name, target
+        bool target_exists;
+    };
+    const Case cases[] = {
+        {"link to a file", {{"out.macro", "target.macro"}}, true},
+        {"dangling link", {{"out.macro", "target.macro"}}, false},
+        {"link to a link", {{"out.macro", "middle.macro"}, {"middle.macro", "target.macro"}}, true},
+        {"dangling link to a link", {{"out.macro", "middle.macro"}, {"middle.macro", "target.macro"}}, false},
+        {"link into a folder", {{"out.macro", "sub/target.macro"}}, false},
+    };
+    for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(program) + ": " + c.name);
+            const Folder folder;
+            fs::create_directory(folder.path / "sub");
+            const fs::path target = folder.path / c.links.back().second;
+            if (c.target_exists)
+                write_whole(target, OLD_CONTENT);
+            for (const auto& [name, link_target] : c.links)
+                fs::create_symlink(link_target, folder.path / name);
+            const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
+            const ProgramRun run = run_program({.program = program,
+                                                .arguments = {"-o", (folder.path / "out.macro").string()},
+                                                .feed = feed_bytes(text ? "Hi\n" : macro_of("Hi\n"))});
+            EXPECT_EQ(run.exit_status, 0);
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(read_whole(target), text ? macro_of("Hi\n") : "Hi\n");
+            for (const auto& [name, link_target] : c.links) {
+                EXPECT_TRUE(fs::is_symlink(folder.path / name)) << name;
+                EXPECT_EQ(fs::read_symlink(folder.path / name), link_target);
+            }
+            // Nothing but the links, the target and the folder: no temporary file.
+            std::set<std::string> expected = {"sub"};
+            for (const auto& [name, link_target] : c.links)
+                expected.insert(name);
+            if (target.parent_path() == folder.path)
+                expected.insert(target.filename().string());
+            EXPECT_EQ(folder.names(), expected);
+            EXPECT_EQ(fs::directory_iterator(folder.path / "sub") == fs::directory_iterator(),
+                      target.parent_path() != folder.path / "sub");
+        }
+    }
+}
+
 // A run that ends by itself makes the file, with the mode a new file gets or
 // the one the replaced file had.
 TEST(OutputFile, FinishedRunReplacesTheFileKeepingItsMode)
@@ -190,6 +329,45 @@ TEST(OutputFile, FileThatMayNotBeWrittenIsNotReplaced)
     EXPECT_EQ(folder.names(), std::set<std::string>{"kept.macro"});
 }
 
+// A file the user may write, in a folder the user may not write: no
+// temporary file can be made beside it, and the message names the folder
+// and the way round, not the file. Run from the folder above, so that the
+// names are those of the fixtures.
+TEST(OutputFile, FolderThatTakesNoNewFileIsNamed)
+{
+    const bool as_root = ::geteuid() == 0;
+    if (as_root && ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "root may write any folder, and there is no setpriv to run as another user";
+    const Folder folder;
+    const fs::path locked = folder.path / "rodir";
+    fs::create_directory(locked);
+    const fs::path file = locked / "w.m";
+    write_whole(file, OLD_CONTENT);
+    fs::permissions(file, fs::perms::all);
+    fs::permissions(folder.path, fs::perms::all);
+    fs::permissions(locked, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path);
+    for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
+        SCOPED_TRACE(program);
+        const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
+        std::vector<std::string> arguments = {"-o", "rodir/w.m"};
+        if (as_root)
+            arguments.insert(arguments.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program});
+        const ProgramRun run = run_program({.program = as_root ? "/usr/bin/setpriv" : program,
+                                            .arguments = arguments,
+                                            .feed = feed_bytes(text ? "Hi" : macro_of("Hi"))});
+        EXPECT_EQ(run.exit_status, text ? 1 : 2);
+        EXPECT_EQ(run.errors, read_whole(fs::path(EXPECTED_PATH) / "output" /
+                                         (text ? "folder_takes_no_new_file.err"
+                                               : "macro2text_folder_takes_no_new_file.err")));
+        EXPECT_EQ(read_whole(file), OLD_CONTENT);
+        EXPECT_EQ(fs::directory_iterator(locked)->path().filename(), "w.m");
+    }
+    fs::current_path(before);
+}
+
 // A link to the file stays a link: the file it names is replaced.
 TEST(OutputFile, LinkToTheFileStaysALink)
 {
@@ -230,6 +408,22 @@ TEST(OutputFile, TerminalGetsNoMacroUnlessForced)
         EXPECT_EQ(forced.exit_status, 0);
         EXPECT_EQ(forced.errors, "");
         EXPECT_EQ(forced.output, std::string(header.begin(), header.end()) + std::string(records.begin(), records.end()));
+    }
+
+    // A terminal named with -o is a terminal all the same.
+    for (const char* name : {"/dev/stdout", "/dev/fd/1"}) {
+        SCOPED_TRACE(name);
+        const ProgramRun named =
+            run_program({.arguments = {"-o", name}, .feed = feed_bytes("Hi"), .output_on_terminal = true});
+        EXPECT_EQ(named.exit_status, 2);
+        EXPECT_EQ(named.output, "");
+        EXPECT_EQ(named.errors, std::string("text2macro: ") + name +
+                                    ": is a terminal: a macro is binary: redirect it to a file, or use -o FILE "
+                                    "(--force writes it anyway)\n");
+        const ProgramRun forced =
+            run_program({.arguments = {"-fo", name}, .feed = feed_bytes("Hi"), .output_on_terminal = true});
+        EXPECT_EQ(forced.exit_status, 0);
+        EXPECT_EQ(forced.output, macro_of("Hi"));
     }
 
     // The macro goes to the file, whatever standard output is.

@@ -93,19 +93,26 @@ ProgramRun run_program(const ProgramRunOptions& options)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input_pipe[0], 0);
     if (options.output_path != nullptr)
-        posix_spawn_file_actions_addopen(&actions, 1, options.output_path, O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, options.output_path,
+                                         O_WRONLY | (options.output_appended ? O_APPEND : 0), 0);
     else
         posix_spawn_file_actions_adddup2(&actions, output_pipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, error_pipe[1], 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
+    // Every signal has its default action in the child, as in a shell,
+    // unless the case asks for SIGPIPE or SIGXFSZ ignored; none is blocked.
     sigset_t default_signals;
-    sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
+    sigfillset(&default_signals);
+    if (options.sigpipe_ignored)
+        sigdelset(&default_signals, SIGPIPE);
+    if (options.file_size_limit != 0 && !options.file_size_signal)
+        sigdelset(&default_signals, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    // An ignored signal stays ignored in the child; this process ignores SIGPIPE.
-    if (!options.sigpipe_ignored)
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    posix_spawnattr_setsigmask(&attributes, &no_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::vector<std::string> words = {options.program};
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
@@ -118,13 +125,24 @@ ProgramRun run_program(const ProgramRunOptions& options)
     // instead of ending the process.
     rlimit file_size{};
     ::getrlimit(RLIMIT_FSIZE, &file_size);
+    // A signal such as SIGQUIT leaves no core file in the tests' folders.
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
     if (options.file_size_limit != 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limited{options.file_size_limit, file_size.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &limited);
     }
     pid_t child = 0;
-    const int spawn_error = posix_spawn(&child, options.program, &actions, &attributes, arguments.data(), environ);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.push_back(*variable);
+    std::vector<std::string> added = options.environment;
+    for (std::string& variable : added)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    const int spawn_error =
+        posix_spawn(&child, options.program, &actions, &attributes, arguments.data(), environment.data());
     if (options.file_size_limit != 0)
         ::setrlimit(RLIMIT_FSIZE, &file_size);
     posix_spawn_file_actions_destroy(&actions);

@@ -18,9 +18,12 @@ struct ProgramRunOptions {
     std::size_t close_output_after = SIZE_MAX;  // stop reading and close the pipe after this many bytes
     std::size_t close_errors_after = SIZE_MAX;  // the same for standard error
     bool sigpipe_ignored = false;               // start the child with SIGPIPE ignored instead of its default
-    const char* output_path = nullptr;          // send standard output to this file instead of a pipe
+    const char* output_path = nullptr;          // send standard output to this file instead of a pipe ...
+    bool output_appended = false;               // ... opened for appending
+    std::vector<std::string> environment = {};  // added to this process's environment
     bool output_on_terminal = false;            // standard output on a pseudo-terminal in raw mode instead
-    std::uint64_t file_size_limit = 0;          // the most bytes the child may write to a file (0: no limit)
+    std::uint64_t file_size_limit = 0;          // the most bytes the child may write to a file (0: no limit) ...
+    bool file_size_signal = false;              // ... past which SIGXFSZ ends it, instead of a failed write
     int signal_to_send = 0;                     // send this signal to the child ...
     std::uint64_t signal_after_input = 0;       // ... once this many bytes of input went to it
     int deadline_seconds = 120;                 // the child is killed after this long
