@@ -1,8 +1,9 @@
 // Fuzz target for the reading side: any bytes as a macro. The player must not
 // crash, and its verdict (good, or the offset of the first problem) and the
 // text typed before it must agree with the test model of the keyboard. The
-// listing of the same bytes must hold one line per whole record, the header's
-// line, and one more for the problem, if any.
+// listing of the same bytes must hold one line per whole record of seven
+// fields, the header's line (when the file holds a header), and one more for
+// the problem, if any.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -90,8 +91,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReadThrough listed = read_through(macro, PlaybackOutput::Events, 1 + size % 5);
     const std::size_t records = size > MACRO_HEADER_SIZE ? (size - MACRO_HEADER_SIZE) / MACRO_RECORD_SIZE : 0;
     const auto line_count = static_cast<std::size_t>(std::count(listed.output.begin(), listed.output.end(), '\n'));
-    if (line_count != 1 + records + (player.has_problem ? 1 : 0))
+    const std::size_t header_lines = size >= MACRO_HEADER_SIZE ? 1 : 0;
+    if (line_count != header_lines + records + (player.has_problem ? 1 : 0))
         fail("the listing has", std::to_string(line_count) + " lines");
+    // Every record line splits on blanks into seven fields.
+    const std::string listing(listed.output.begin(), listed.output.end());
+    std::size_t start = 0;
+    for (std::size_t end = listing.find('\n'); end != std::string::npos; start = end + 1, end = listing.find('\n', start)) {
+        std::size_t fields = 0;
+        bool in_field = false;
+        for (std::size_t at = start; at < end; ++at) {
+            const bool blank = listing[at] == ' ';
+            fields += !blank && !in_field ? 1 : 0;
+            in_field = !blank;
+        }
+        const bool error_line = listing.find("  error: ", start) < end;
+        const bool header_line = start == 0 && header_lines == 1;
+        if (!error_line && !header_line && fields != 7)
+            fail("a record line has", std::to_string(fields) + " fields");
+    }
     if (listed.reading.player.has_problem != player.has_problem ||
         (player.has_problem && listed.reading.player.problem.offset != player.problem.offset))
         fail("the listing finds another problem");

@@ -261,7 +261,7 @@ function problemSentence(problem) {
     case 'ends-key-down': return `The macro ends with a key still down: ${key}.`;
     case 'ends-shift-pending': return 'The macro ends right after a stroke of shift, with nothing to shift.';
     case 'ends-within-case-toggle': return 'The macro ends in the middle of a case toggle: case A without case B.';
-    case 'ends-lower-case': return 'The macro leaves the letters in lower case; text2macro never writes one that does.';
+    case 'ends-lower-case': return 'The macro ends with the letters in lower case: it was most likely cut short, as text2macro ends every macro in upper case.';
     default: return 'The macro has a problem.';
   }
 }

@@ -231,7 +231,7 @@ test('each problem of a macro in a plain sentence, with the command\'s line bene
     'wrong_signature.macro': 'This is not a key macro',
     'partial_record.macro': 'The file was cut short',
     'press_while_down.macro': 'is pressed while',
-    'ends_in_lower_case.macro': 'leaves the letters in lower case',
+    'ends_in_lower_case.macro': 'it was most likely cut short',
     'ends_with_shift.macro': 'right after a stroke of shift',
     'no_key_there.macro': 'a key that the keyboard does not have',
   };
