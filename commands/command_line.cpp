@@ -22,20 +22,22 @@ void describe_rejected_option(char (&line)[MAX_USAGE_ERROR_SIZE], const char* pr
     // group, where that argument is not the one at fault.
     const char* const taken = argv[optind - 1];
     const char letter[3] = {'-', static_cast<char>(optopt), 0};
-    if (returned == ':') {
-        format_usage_error(line, program, "option '%s' needs a file name",
-                           std::strncmp(taken, "--", 2) == 0 ? taken : letter);
-        return;
-    }
-    if (optopt != 0 && std::strchr(short_options, optopt) == nullptr) {
-        format_usage_error(line, program, "unknown option '%s'", letter);
-        return;
-    }
-    if (optopt != 0) {
-        // A long option that takes no value, given one: named without it.
+    const bool long_form = std::strncmp(taken, "--", 2) == 0;
+    // A long option that takes no value, given one, named without it. (Some
+    // getopt_long return ':' for it, as for a missing value.)
+    const bool known_letter = optopt != 0 && std::strchr(short_options, optopt) != nullptr;
+    if ((returned == ':' || known_letter) && long_form && std::strchr(taken, '=') != nullptr) {
         char name[72];
         std::snprintf(name, sizeof name, "%.*s", static_cast<int>(std::strcspn(taken, "=")), taken);
         format_usage_error(line, program, "option '%s' takes no value", name);
+        return;
+    }
+    if (returned == ':') {
+        format_usage_error(line, program, "option '%s' needs a file name", long_form ? taken : letter);
+        return;
+    }
+    if (optopt != 0 && !known_letter) {
+        format_usage_error(line, program, "unknown option '%s'", letter);
         return;
     }
     format_usage_error(line, program, "unknown option '%s'", taken);
