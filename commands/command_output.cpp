@@ -164,6 +164,16 @@ bool say_note(const char* program, Subject subject, const char* what, const char
     return say_line(program, subject, what, reason);
 }
 
+bool open_main_input(const char* program, const char* path)
+{
+    if (path == nullptr)
+        return true;
+    const int error = open_input(path);
+    if (error != 0)
+        (void)say_failure(program, input_subject(path), "cannot open", error);
+    return error == 0;
+}
+
 bool open_main_output(const char* program, MainOutput& output)
 {
     if (output.path == nullptr)

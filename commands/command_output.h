@@ -37,6 +37,11 @@ struct MainOutput {
     const char* path = nullptr;  // null for standard output
 };
 
+// Opens the file named on the command line in place of standard input, if
+// one was given (a null `path` is standard input); on failure says so for
+// `program` and returns false.
+bool open_main_input(const char* program, const char* path);
+
 // Opens the file of -o, if one was given; on failure says so for `program`
 // and returns false. A folder that takes no temporary file is named, with
 // the redirection that writes the file in place instead.

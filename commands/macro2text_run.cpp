@@ -63,13 +63,8 @@ bool read_input_through(Run& run, MacroToText& reading)
 
 ExitStatus play(Run& run, const Macro2TextCommand& command)
 {
-    if (command.file != nullptr) {
-        const int error = open_input(command.file);
-        if (error != 0) {
-            (void)say_failure(PROGRAM, run.input, "cannot open", error);
-            return EXIT_STATUS_TROUBLE;
-        }
-    }
+    if (!open_main_input(PROGRAM, command.file))
+        return EXIT_STATUS_TROUBLE;
     if (!open_main_output(PROGRAM, run.output))
         return EXIT_STATUS_TROUBLE;
     set_binary_input();

@@ -105,13 +105,8 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
 {
     // The text first: a file that cannot be opened leaves the file of -o
     // untouched.
-    if (command.text_path != nullptr) {
-        const int error = open_input(command.text_path);
-        if (error != 0) {
-            (void)say_failure(PROGRAM, run.input, "cannot open", error);
-            return EXIT_STATUS_FAILURE;
-        }
-    }
+    if (!open_main_input(PROGRAM, command.text_path))
+        return EXIT_STATUS_FAILURE;
     // Before -o's file is opened: the signals the process ignores by now
     // are left alone there.
     catch_broken_pipes();

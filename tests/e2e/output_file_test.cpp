@@ -125,64 +125,47 @@ TEST(OutputFile, SignalThatEndsTheRunLeavesTheFileAsItWasAndNoTemporaryFile)
     }
 }
 
-// A disk that fills in the middle of the file: the run fails and says so,
-// and leaves the file as it was and no temporary file.
+// A disk that fills in the middle of the file, as a file size limit makes
+// it: with SIGXFSZ ignored the write fails, the run says so and fails; with
+// its default action, as a shell's ulimit -f leaves it, the signal ends the
+// run. Either way the file stays as it was, with no temporary file beside it.
 TEST(OutputFile, FullDiskLeavesTheFileAsItWasAndNoTemporaryFile)
 {
-    for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
-        SCOPED_TRACE(program);
-        const Folder folder;
-        const fs::path file = folder.path / "out";
-        write_whole(file, OLD_CONTENT);
-        const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
-        std::uint64_t left = 4 << 20;
-        const auto feed = text ? feed_endless_text() : feed_endless_macro();
-        // The listing, not the text, so that the output is larger than the limit.
-        const std::vector<std::string> arguments =
-            text ? std::vector<std::string>{"-o", file.string()} : std::vector<std::string>{"-e", "-o", file.string()};
-        const ProgramRun run = run_program({.program = program,
-                                            .arguments = arguments,
-                                            .feed = [&](std::string& chunk) {
-                                                const std::size_t before = chunk.size();
-                                                const bool more = feed(chunk) && left > chunk.size() - before;
-                                                left -= std::min<std::uint64_t>(left, chunk.size() - before);
-                                                return more;
-                                            },
-                                            .file_size_limit = 1 << 20,
-                                            .deadline_seconds = 60});
-        EXPECT_FALSE(run.timed_out);
-        EXPECT_EQ(run.exit_status, text ? 1 : 2);
-        EXPECT_EQ(run.errors, std::string(text ? "text2macro: " : "macro2text: ") + file.string() +
-                                  ": cannot write: File too large\n");
-        EXPECT_EQ(read_whole(file), OLD_CONTENT);
-        EXPECT_EQ(folder.names(), std::set<std::string>{"out"});
-    }
-}
-
-// The same limit with SIGXFSZ's default action, as a shell's ulimit -f
-// leaves it: the write past the limit ends the process by that signal, and
-// the file stays as it was, with no temporary file beside it.
-TEST(OutputFile, FileSizeLimitWithItsSignalLeavesTheFileAsItWas)
-{
-    for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
-        SCOPED_TRACE(program);
-        const Folder folder;
-        const fs::path file = folder.path / "out";
-        write_whole(file, OLD_CONTENT);
-        const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
-        const std::vector<std::string> arguments =
-            text ? std::vector<std::string>{"-o", file.string()} : std::vector<std::string>{"-e", "-o", file.string()};
-        const ProgramRun run = run_program({.program = program,
-                                            .arguments = arguments,
-                                            .feed = text ? feed_endless_text() : feed_endless_macro(),
-                                            .file_size_limit = 1 << 20,
-                                            .file_size_signal = true,
-                                            .deadline_seconds = 60});
-        EXPECT_FALSE(run.timed_out);
-        EXPECT_EQ(run.signal, SIGXFSZ) << "status " << run.exit_status;
-        EXPECT_EQ(run.errors, "");
-        EXPECT_EQ(read_whole(file), OLD_CONTENT);
-        EXPECT_EQ(folder.names(), std::set<std::string>{"out"});
+    for (const bool signal_ends_the_run : {false, true}) {
+        for (const char* program : {TEXT2MACRO_PROGRAM, MACRO2TEXT_PROGRAM}) {
+            SCOPED_TRACE(std::string(program) + (signal_ends_the_run ? " with SIGXFSZ" : " with SIGXFSZ ignored"));
+            const Folder folder;
+            const fs::path file = folder.path / "out";
+            write_whole(file, OLD_CONTENT);
+            const bool text = std::string(program) == TEXT2MACRO_PROGRAM;
+            std::uint64_t left = 4 << 20;
+            const auto feed = text ? feed_endless_text() : feed_endless_macro();
+            // The listing, not the text, so that the output is larger than the limit.
+            const std::vector<std::string> arguments = text ? std::vector<std::string>{"-o", file.string()}
+                                                            : std::vector<std::string>{"-e", "-o", file.string()};
+            const ProgramRun run = run_program({.program = program,
+                                                .arguments = arguments,
+                                                .feed = [&](std::string& chunk) {
+                                                    const std::size_t before = chunk.size();
+                                                    const bool more = feed(chunk) && left > chunk.size() - before;
+                                                    left -= std::min<std::uint64_t>(left, chunk.size() - before);
+                                                    return more;
+                                                },
+                                                .file_size_limit = 1 << 20,
+                                                .file_size_signal = signal_ends_the_run,
+                                                .deadline_seconds = 60});
+            EXPECT_FALSE(run.timed_out);
+            if (signal_ends_the_run) {
+                EXPECT_EQ(run.signal, SIGXFSZ) << "status " << run.exit_status;
+                EXPECT_EQ(run.errors, "");
+            } else {
+                EXPECT_EQ(run.exit_status, text ? 1 : 2);
+                EXPECT_EQ(run.errors, std::string(text ? "text2macro: " : "macro2text: ") + file.string() +
+                                          ": cannot write: File too large\n");
+            }
+            EXPECT_EQ(read_whole(file), OLD_CONTENT);
+            EXPECT_EQ(folder.names(), std::set<std::string>{"out"});
+        }
     }
 }
 
