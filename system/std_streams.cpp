@@ -423,6 +423,19 @@ void remove_temporary()
     (void)_wunlink(output_file.temporary_wide.text);
 }
 
+// Whether the name opens a device or a pipe rather than a file on a disk:
+// NUL and CON are found by no stat, in any folder.
+bool names_a_device(const wchar_t* name)
+{
+    const HANDLE handle = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type != FILE_TYPE_DISK;
+}
+
 #else
 
 // Creates the temporary file beside the final one, with the mode that the
@@ -609,8 +622,9 @@ OutputOpening open_output_file(const char* path, const char* temporary_prefix, O
         return {EISDIR, false};
     if (exists && _waccess(output_file.final_wide.text, 2) != 0)
         return {errno, false};
-    if (exists && (status.st_mode & S_IFMT) != S_IFREG) {
-        // A device (CON, NUL) has no folder to hold a temporary file.
+    if ((exists && (status.st_mode & S_IFMT) != S_IFREG) || names_a_device(output_file.final_wide.text)) {
+        // A device (CON, NUL) or a pipe has no folder to hold a temporary
+        // file, and is written as a redirection writes it.
         const int fd = _wopen(output_file.final_wide.text, _O_WRONLY | _O_BINARY);
         if (fd < 0)
             return {errno, false};
