@@ -101,10 +101,12 @@ rm -f "$corpora/memory.macro"
 
 echo
 echo "writing the macro to a file on disk: by a redirection, and with -o (a temporary file, written to"
-echo "the disk with fsync and renamed at the end); then macro2text's text the same two ways:"
+echo "the disk with fsync and renamed at the end), the text named as FILE; then macro2text's text the"
+echo "same two ways:"
 out="$corpora/out.macro"
 hyperfine --style basic --warmup 1 --runs 5 --prepare "rm -f $out" \
-  "$program < $prose > $out" "$program -o $out < $prose" 2>&1 | grep -E '^Benchmark|Time \(mean'
+  "$program < $prose > $out" "$program -o $out < $prose" "$program -o $out $prose" 2>&1 |
+  grep -E '^Benchmark|Time \(mean'
 hyperfine --style basic --warmup 1 --runs 5 --prepare "rm -f $out.txt" \
   "$reader $macro > $out.txt" "$reader -o $out.txt $macro" 2>&1 | grep -E '^Benchmark|Time \(mean'
 /usr/bin/time -o "$corpora/time.txt" -v "$program" -o "$out" < "$prose"

@@ -683,9 +683,10 @@ OutputOpening open_output_file(const char* path, const char* temporary_prefix, O
         *stream = OutputStream{output_file.descriptor};
     }
     release_interruptions(held);
-    // The folder refused the new file although the file itself may be
-    // there and writable.
-    return {error, error == EACCES || error == EPERM};
+    // The folder refused the new file although the file itself is there
+    // and may be written (a file not there yet is refused as a redirection
+    // would refuse it).
+    return {error, exists && (error == EACCES || error == EPERM)};
 }
 
 const char* output_file_folder()

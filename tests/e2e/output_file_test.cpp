@@ -347,6 +347,17 @@ TEST(OutputFile, FolderThatTakesNoNewFileIsNamed)
                                                : "macro2text_folder_takes_no_new_file.err")));
         EXPECT_EQ(read_whole(file), OLD_CONTENT);
         EXPECT_EQ(fs::directory_iterator(locked)->path().filename(), "w.m");
+
+        // A file not there yet could not be made by a redirection either:
+        // the file is named, as a shell would name it.
+        arguments.back() = "rodir/new.m";
+        const ProgramRun new_file = run_program({.program = as_root ? "/usr/bin/setpriv" : program,
+                                                 .arguments = arguments,
+                                                 .feed = feed_bytes(text ? "Hi" : macro_of("Hi"))});
+        EXPECT_EQ(new_file.exit_status, text ? 1 : 2);
+        EXPECT_EQ(new_file.errors,
+                  std::string(text ? "text2macro" : "macro2text") + ": rodir/new.m: cannot create: Permission denied\n");
+        EXPECT_FALSE(fs::exists(locked / "new.m"));
     }
     fs::current_path(before);
 }
