@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "decoding/utf8.h"
+#include "decoding/shell_word.h"
 
 namespace {
 
-// The room for a file's name in a message: every byte of the longest path
-// escaped, and the quotes.
-constexpr std::size_t MAX_SHOWN_NAME_SIZE = 8 * 4096 + 3;
+// The longest name a message shows; a longer one is cut.
+constexpr std::size_t MAX_NAME_SHOWN = 4096;
+constexpr std::size_t MAX_SHOWN_NAME_SIZE = max_shell_word_size(MAX_NAME_SHOWN) + 1;
 
 struct ShownName {
     char text[MAX_SHOWN_NAME_SIZE];
@@ -31,102 +31,12 @@ void show_path(const char* path, ShownName& shown)
 
 #else
 
-// What a name shows as in a shell word: a character of no special meaning
-// as it is, a quote or a shell's special character in single quotes, a
-// control character or a byte of no valid UTF-8 sequence as an escape.
-enum class NameCharacter : int {
-    Plain = 0,
-    Quoted = 1,
-    Escaped = 2,
-};
-
-NameCharacter kind_of(char32_t code)
-{
-    if (is_invalid_byte(code) || code < 0x20 || (code >= 0x7F && code < 0xA0))
-        return NameCharacter::Escaped;
-    if (code >= 0x80 || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
-        return NameCharacter::Plain;
-    // A colon is no shell's business, but it would blur the message's fields.
-    return std::strchr(",._+@%/-", static_cast<int>(code)) != nullptr ? NameCharacter::Plain : NameCharacter::Quoted;
-}
-
-// Writes one byte of an escape inside $'...'.
-char* write_escape(char* out, unsigned char byte)
-{
-    switch (byte) {
-    case '\n':
-        return out + std::sprintf(out, "\\n");
-    case '\t':
-        return out + std::sprintf(out, "\\t");
-    case '\r':
-        return out + std::sprintf(out, "\\r");
-    default:
-        return out + std::sprintf(out, "\\x%02X", byte);
-    }
-}
-
-// The name as a POSIX shell reads it back: as it is when no character needs
-// quoting, or in single quotes, with '\'' for a quote and $'\n'-style
-// escapes for what does not show.
+// A POSIX path as a shell reads it back.
 void show_path(const char* path, ShownName& shown)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(path);
     const std::size_t size = std::strlen(path);
-    bool plain = size > 0;
-    for (std::size_t at = 0; at < size && plain;) {
-        const Utf8Step step = decode_utf8(bytes + at, size - at, true);
-        plain = kind_of(step.unit) == NameCharacter::Plain;
-        at += step.size;
-    }
-    if (plain) {
-        std::snprintf(shown.text, sizeof shown.text, "%.4096s", path);
-        return;
-    }
-    // Each byte takes at most 7 places ('$'\xHH'); a longer path than the room is cut.
-    char* out = shown.text;
-    char* const last = shown.text + sizeof shown.text - 16;
-    bool in_quotes = false;
-    if (size == 0) {
-        std::memcpy(out, "''", 2);
-        out += 2;
-    }
-    for (std::size_t at = 0; at < size && out < last;) {
-        const Utf8Step step = decode_utf8(bytes + at, size - at, true);
-        const NameCharacter kind = kind_of(step.unit);
-        if (kind == NameCharacter::Escaped || step.unit == '\'') {
-            if (in_quotes)
-                *out++ = '\'';
-            in_quotes = false;
-        } else if (!in_quotes) {
-            *out++ = '\'';
-            in_quotes = true;
-        }
-        if (step.unit == '\'') {
-            std::memcpy(out, "\\'", 2);
-            out += 2;
-        } else if (kind == NameCharacter::Escaped) {
-            // Escapes in a row share one $'...'.
-            *out++ = '$';
-            *out++ = '\'';
-            while (at < size && out < last) {
-                const Utf8Step next = decode_utf8(bytes + at, size - at, true);
-                if (kind_of(next.unit) != NameCharacter::Escaped)
-                    break;
-                for (std::size_t i = 0; i < next.size; ++i)
-                    out = write_escape(out, bytes[at + i]);
-                at += next.size;
-            }
-            *out++ = '\'';
-            continue;
-        } else {
-            std::memcpy(out, bytes + at, step.size);
-            out += step.size;
-        }
-        at += step.size;
-    }
-    if (in_quotes)
-        *out++ = '\'';
-    *out = 0;
+    const std::size_t written = write_shell_word(path, size < MAX_NAME_SHOWN ? size : MAX_NAME_SHOWN, shown.text);
+    shown.text[written] = 0;
 }
 
 #endif

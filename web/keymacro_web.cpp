@@ -11,6 +11,7 @@
 #include <emscripten/emscripten.h>
 
 #include "conversion/converter.h"
+#include "decoding/shell_word.h"
 #include "keyboard/keyboard_picture.h"
 #include "playback/macro_stream.h"
 
@@ -82,6 +83,10 @@ std::size_t within_input(std::size_t size)
 {
     return size < INPUT_CAPACITY ? size : INPUT_CAPACITY;
 }
+
+// The longest name shown; a longer one is cut, as the commands cut it.
+constexpr std::size_t MAX_NAME_SIZE = 4096;
+char shown_name[max_shell_word_size(MAX_NAME_SIZE)];
 
 const MacroProblem& problem_of(int which)
 {
@@ -266,6 +271,19 @@ EMSCRIPTEN_KEEPALIVE char* web_problem_text()
 EMSCRIPTEN_KEEPALIVE std::size_t web_format_problem(int which)
 {
     return format_problem(problem_of(which), problem_text);
+}
+
+// A file's name, `size` UTF-8 bytes in the input block, as macro2text's
+// messages show it: the word a POSIX shell reads back, of web_show_name()
+// bytes at web_shown_name().
+EMSCRIPTEN_KEEPALIVE char* web_shown_name()
+{
+    return shown_name;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_show_name(std::size_t size)
+{
+    return write_shell_word(reinterpret_cast<const char*>(input_block), size < MAX_NAME_SIZE ? size : MAX_NAME_SIZE,
+                            shown_name);
 }
 
 }  // extern "C"

@@ -12,6 +12,8 @@
 //                                           macros of any size
 //   startReplay()                           one record at a time
 //   keyboardPicture()                       the keyboard as SVG, drawn by the core
+//   shownName(name)                         a file's name as macro2text's
+//                                           messages show it
 import createCore from './keymacro.js';
 
 const core = await createCore();
@@ -180,4 +182,14 @@ export function keyboardPicture() {
   const size = core._web_keyboard_picture_size();
   const pointer = core._web_keyboard_picture();
   return new TextDecoder('utf-8').decode(core.HEAPU8.subarray(pointer, pointer + size));
+}
+
+// A file's name as macro2text's messages show it: as it is, or the word a
+// POSIX shell reads back ('my letter.macro', 'it'\''s').
+export function shownName(name) {
+  const bytes = new TextEncoder().encode(name).subarray(0, CAPACITY);
+  core.HEAPU8.set(bytes, core._web_input());
+  const size = core._web_show_name(bytes.length);
+  const pointer = core._web_shown_name();
+  return new TextDecoder().decode(core.HEAPU8.subarray(pointer, pointer + size));
 }

@@ -1,6 +1,6 @@
 // The page: sends texts and macros to the worker, shows what comes back, and
 // replays a macro on the keyboard's picture, which the core draws.
-import { keyboardPicture, startReplay } from './text2macro.mjs';
+import { keyboardPicture, shownName, startReplay } from './text2macro.mjs';
 
 const $ = (id) => document.getElementById(id);
 const worker = new Worker('worker.js', { type: 'module' });
@@ -21,19 +21,6 @@ let checked = null;    // the last checked macro: { file, name }
 $('keyboard').innerHTML = keyboardPicture();
 
 const plural = (count, word, words = `${word}s`) => `${count.toLocaleString('en')} ${count === 1 ? word : words}`;
-
-// A file's name as the commands show it in their messages: in single quotes
-// with escapes when it is empty or holds what would make the line hard to read.
-function shownName(name) {
-  if (name !== '' && !/[\x00-\x1f\x7f :'"\\]/.test(name)) return name;
-  const escaped = name.replace(/[\x00-\x1f\x7f'\\]/g, (c) => {
-    if (c === '\n') return '\\n';
-    if (c === '\t') return '\\t';
-    if (c === "'" || c === '\\') return `\\${c}`;
-    return `\\x${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`;
-  });
-  return `'${escaped}'`;
-}
 
 function sizeText(bytes) {
   if (bytes < 1000) return plural(bytes, 'byte');

@@ -8,7 +8,7 @@ import { closeSync, mkdtempSync, openSync, readFileSync, readdirSync, writeFileS
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const { convert, play, startReplay, keyboardPicture } = await import(join(process.env.SITE, 'text2macro.mjs'));
+const { convert, play, startReplay, keyboardPicture, shownName } = await import(join(process.env.SITE, 'text2macro.mjs'));
 const native = (command) => join(process.env.NATIVE, command);
 const fixtures = process.env.FIXTURES;
 
@@ -176,4 +176,13 @@ test('a replay record by record types and stops as the playback does', () => {
 test('the keyboard picture is the one in the format reference', () => {
   const reference = readFileSync(join(fixtures, '..', '..', 'docs', 'keyboard.svg'), 'utf8');
   assert.equal(keyboardPicture(), reference);
+});
+
+test('shownName() names a file as macro2text names it', () => {
+  for (const name of ['plain.macro', 'my letter.macro', "it's\n.macro", 'a\\b', 'c:x', 'Ωmega 日本.macro', '$HOME']) {
+    const { stderr, status } = run('macro2text', new Uint8Array(0), [join(work, 'missing', name)]);
+    assert.equal(status, 2, name);
+    const line = new TextDecoder().decode(stderr);
+    assert.equal(line, `macro2text: ${shownName(join(work, 'missing', name))}: cannot open: No such file or directory\n`, name);
+  }
 });
