@@ -103,6 +103,7 @@ $('cancel').addEventListener('click', () => {
   $('progress-box').hidden = true;
   if (kind === 'convert') {
     $('text-file').value = '';
+    lastText = null;  // an option changed now converts nothing: the user chooses again
     clearMacro(`Cancelled: ${name} was not converted.`);
   } else {
     $('macro-file').value = '';
@@ -388,12 +389,28 @@ async function startReplaySession(source, name) {
   $('replay-title').textContent = `Replaying ${name}, ${plural(Math.max(0, Math.floor((source.size - 16) / 8)), 'record')}.`;
   $('replay-problem').hidden = true;
   showReplayText();
-  const header = new Uint8Array(await source.slice(0, 16).arrayBuffer());
+  const read = await readForReplay(source.slice(0, 16));
+  if (!read) return;
+  const header = new Uint8Array(read);
   const step = replay.player.header(header);
   markKeys(step.keyboard, step.problem);
   if (step.problem) return replayProblem(step.problem);
   $('replay-status').textContent = 'The header is good. Play, or step one record at a time.';
   bringIntoView($('keyboard-heading'));
+}
+
+// The bytes of a piece of the macro being replayed, or null, with a
+// sentence, when the file is no longer there to read (a newer conversion
+// replaced it, or the browser let it go).
+async function readForReplay(piece) {
+  try {
+    return await piece.arrayBuffer();
+  } catch {
+    stopReplay(true);
+    $('replay-status').textContent = `${replay.name} can no longer be read: it was replaced or removed. ` +
+      'Convert or choose it again to replay it.';
+    return null;
+  }
 }
 
 async function replayStep() {
@@ -411,7 +428,9 @@ async function replayStep() {
     }
     if (!replay.buffer || at + 8 > replay.bufferAt + replay.buffer.byteLength) {
       const end = Math.min(replay.source.size, at + 8 * RECORDS_READ);
-      replay.buffer = new DataView(await replay.source.slice(at, end).arrayBuffer());
+      const bytes = await readForReplay(replay.source.slice(at, end));
+      if (!bytes) return;
+      replay.buffer = new DataView(bytes);
       replay.bufferAt = at;
     }
     const tag = replay.buffer.getUint32(at - replay.bufferAt, true);

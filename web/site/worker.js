@@ -4,6 +4,7 @@
 // browser has one (else to a Blob of parts), so memory stays flat. A newer
 // request stops the one under way at its next slice.
 import { startConversion, startPlayback } from './text2macro.mjs';
+import { firstBadByte, unfinishedTail } from './utf8_scan.js';
 
 const SLICE_SIZE = 32 << 20;        // bytes read from a file at a time: larger slices read faster
 const PREVIEW_UNITS = 20000;        // of the text, and of what the macro types
@@ -42,26 +43,84 @@ function progress(job, done, total, output) {
   postMessage({ kind: 'progress', id: job.id, done, total, output, elapsed: now - job.started });
 }
 
+// This tab's files in the origin's private storage are named after it, and
+// a Web Lock of that name is held for as long as the tab lives: a tab deletes
+// only its own files, and the files of tabs that no longer hold their lock
+// (closed, or reloaded in the middle of a conversion) are removed at start.
+const TAB = crypto.randomUUID();
+const OWN_FILES = `macro-${TAB}-`;
+const tabLockName = (tab) => `text2macro-tab-${tab}`;
+const tabHeld = navigator.locks
+  ? new Promise((held) => navigator.locks.request(tabLockName(TAB), () => { held(); return new Promise(() => {}); }))
+  : Promise.resolve();
+
+async function storageRoot() {
+  return navigator.storage?.getDirectory?.().catch(() => null) ?? null;
+}
+
+// Removes the files of this tab, or with `othersToo` those of tabs that are gone.
+async function removeMacroFiles(othersToo) {
+  const root = await storageRoot();
+  if (!root) return;
+  await tabHeld;
+  const alive = new Set(othersToo && navigator.locks ? (await navigator.locks.query()).held.map((lock) => lock.name) : []);
+  for await (const name of root.keys()) {
+    if (!name.startsWith('macro-')) continue;
+    const tab = name.slice('macro-'.length, 'macro-'.length + TAB.length);
+    const own = name.startsWith(OWN_FILES);
+    if (own || (othersToo && !alive.has(tabLockName(tab)))) await root.removeEntry(name).catch(() => {});
+  }
+}
+
+class StorageFull extends Error {}
+const NO_ROOM = 'the browser has no room left for its macro in this page\'s storage (a private window lets a page store little)';
+
 // Where the macro goes: a file of the origin's private storage, written in
 // place from the core's memory, or a Blob built from copies of its parts.
+// Every write is checked, and so is the file's size at the end: a browser
+// that keeps less than it was given (a private window keeps files in memory)
+// never yields a short macro.
 async function openMacroOutput(id, large) {
-  const root = large ? await navigator.storage?.getDirectory?.().catch(() => null) : null;
+  const root = large ? await storageRoot() : null;
   if (root && 'createSyncAccessHandle' in FileSystemFileHandle.prototype) {
-    for await (const name of root.keys()) {
-      if (name.startsWith('macro-')) await root.removeEntry(name).catch(() => {});
-    }
-    const handle = await root.getFileHandle(`macro-${id}`, { create: true });
+    await removeMacroFiles(false);
+    const name = `${OWN_FILES}${id}`;
+    const handle = await root.getFileHandle(name, { create: true });
     const access = await handle.createSyncAccessHandle();
     access.truncate(0);
+    const full = () => new StorageFull(NO_ROOM);
     return {
       size: 0,
       write(view) {
-        for (let written = 0; written < view.length;) written += access.write(view.subarray(written), { at: this.size + written });
+        for (let written = 0; written < view.length;) {
+          let count = 0;
+          try {
+            count = access.write(view.subarray(written), { at: this.size + written });
+          } catch (error) {
+            if (error?.name === 'QuotaExceededError') throw full();
+            throw error;
+          }
+          if (count <= 0) throw full();
+          written += count;
+        }
         this.size += view.length;
       },
       restart() { access.truncate(0); this.size = 0; },
-      async close() { access.close(); return handle.getFile(); },
-      async discard() { access.close(); await root.removeEntry(`macro-${id}`).catch(() => {}); },
+      async close() {
+        access.flush();
+        const kept = access.getSize();
+        access.close();
+        const file = await handle.getFile();
+        if (kept !== this.size || file.size !== this.size) {
+          await root.removeEntry(name).catch(() => {});
+          throw new StorageFull(`the browser kept ${kept.toLocaleString('en')} of its ${this.size.toLocaleString('en')} bytes`);
+        }
+        return file;
+      },
+      async discard() {
+        try { access.close(); } catch { /* closed already */ }
+        await root.removeEntry(name).catch(() => {});
+      },
     };
   }
   let parts = [];
@@ -137,6 +196,7 @@ async function convertOnce(job, reading, output) {
   const validator = reading.validate ? new TextDecoder('utf-8', { fatal: true }) : null;
   let done = 0;
   let first = null;
+  let tail = new Uint8Array(0);  // the last slice's unfinished sequence, which this one finishes
   if (reading.prefix) conversion.push(reading.prefix);
   for await (const bytes of slicesOf(job, job.source)) {
     first ??= bytes;
@@ -144,9 +204,14 @@ async function convertOnce(job, reading, output) {
       try {
         validator.decode(bytes, { stream: true });
       } catch {
+        // The validator says only that the slice is bad: find the byte.
         conversion.finish();
-        return { invalidAt: done };
+        const joined = new Uint8Array(tail.length + bytes.length);
+        joined.set(tail);
+        joined.set(bytes, tail.length);
+        return { invalidAt: done - tail.length + firstBadByte(joined, false) };
       }
+      tail = bytes.slice(bytes.length - unfinishedTail(bytes));
     }
     conversion.push(bytes);
     done += bytes.length;
@@ -157,7 +222,7 @@ async function convertOnce(job, reading, output) {
       validator.decode();
     } catch {
       conversion.finish();
-      return { invalidAt: done };
+      return { invalidAt: done - tail.length };  // a sequence cut short by the end
     }
   }
   const { unitCount } = conversion.finish();
@@ -176,10 +241,24 @@ function typedPreview(parts) {
   return typed;
 }
 
+// Every character takes at least one stroke of 16 bytes: a macro is never
+// smaller than this, and usually about 17 times the text.
+const SMALLEST_MACRO_PER_BYTE = 16;
+
 async function convertText(job) {
   const first = new Uint8Array(await job.source.slice(0, 4).arrayBuffer());
   let reading = readingOf(job.encoding, first);
-  const output = await openMacroOutput(job.id, job.source.size >= STORAGE_FROM);
+  const large = job.source.size >= STORAGE_FROM;
+  if (large) {
+    // Say at once when the macro cannot fit, rather than after a long run.
+    const { quota, usage } = await navigator.storage?.estimate?.().catch(() => ({})) ?? {};
+    const needed = SMALLEST_MACRO_PER_BYTE * job.source.size;
+    if (quota !== undefined && quota - (usage ?? 0) < needed) {
+      throw new StorageFull(`its macro needs at least ${needed.toLocaleString('en')} bytes, and the browser lets this page ` +
+        `store ${Math.max(0, quota - (usage ?? 0)).toLocaleString('en')} more (a private window lets it store little)`);
+    }
+  }
+  const output = await openMacroOutput(job.id, large);
   try {
     let result = await convertOnce(job, reading, output);
     if (result.invalidAt !== undefined) {
@@ -236,7 +315,9 @@ async function run(job) {
     else if (job.kind === 'check') await checkMacro(job);
   } catch (error) {
     if (error instanceof Cancelled) return;
-    postMessage({ kind: 'failed', id: job.id, name: job.name, message: String(error?.message ?? error) });
+    // Storage may run out at any of its calls, not only at a write.
+    const message = error?.name === 'QuotaExceededError' ? NO_ROOM : String(error?.message ?? error);
+    postMessage({ kind: 'failed', id: job.id, name: job.name, message });
   }
 }
 
@@ -245,4 +326,5 @@ onmessage = ({ data }) => {
   if (data.kind === 'cancel') return;  // the job under way is no longer the newest
   queue = queue.then(() => run(data));
 };
-postMessage({ kind: 'ready' });
+// The files of tabs that are gone go first; then the page may send work.
+queue = removeMacroFiles(true).catch(() => {}).then(() => postMessage({ kind: 'ready' }));

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const { convert, play, startReplay, keyboardPicture, shownName } = await import(join(process.env.SITE, 'text2macro.mjs'));
+const { firstBadByte, unfinishedTail } = await import(join(process.env.SITE, 'utf8_scan.js'));
 const native = (command) => join(process.env.NATIVE, command);
 const fixtures = process.env.FIXTURES;
 
@@ -184,5 +185,35 @@ test('shownName() names a file as macro2text names it', () => {
     assert.equal(status, 2, name);
     const line = new TextDecoder().decode(stderr);
     assert.equal(line, `macro2text: ${shownName(join(work, 'missing', name))}: cannot open: No such file or directory\n`, name);
+  }
+});
+
+test('the first bad byte of UTF-8 is the one the core reports first, in a slice and at the end', () => {
+  const cases = [
+    // bytes, first bad byte in the middle of a stream, at its end, unfinished tail
+    [[0x41, 0x42], -1, -1, 0],
+    [[0x41, 0xE9, 0x42], 1, 1, 0],            // a lone lead byte
+    [[0x41, 0x80], 1, 1, 0],                  // a stray continuation byte
+    [[0xC0, 0x80], 0, 0, 0],                  // an overlong form
+    [[0xE0, 0x80, 0x80], 0, 0, 0],            // an overlong 3-byte form
+    [[0xED, 0xA0, 0x80], 0, 0, 0],            // an encoded surrogate
+    [[0xF4, 0x90, 0x80, 0x80], 0, 0, 0],      // above U+10FFFF
+    [[0x41, 0xE2, 0x82, 0x41], 1, 1, 0],      // cut short by a letter: its lead is the bad byte
+    [[0x41, 0xE2, 0x82], -1, 1, 2],           // cut short by the end of the slice, or of the text
+    [[0xF0, 0x9F, 0x98], -1, 0, 3],
+    [[0xC3, 0xA9, 0xF0], -1, 2, 1],
+    [[0xE2, 0x82, 0xAC, 0x41], -1, -1, 0],    // whole: €A
+  ];
+  for (const [bytes, inStream, atEnd, tail] of cases) {
+    const view = Uint8Array.from(bytes);
+    assert.equal(firstBadByte(view, false), inStream, `${bytes} in a stream`);
+    assert.equal(firstBadByte(view, true), atEnd, `${bytes} at the end`);
+    if (inStream === -1) assert.equal(unfinishedTail(view), tail, `${bytes} tail`);
+    // The core reports, in order, each byte of no valid sequence: the first
+    // of them is the first bad byte.
+    const reports = new TextDecoder('latin1').decode(convert(view, { utf8: true }).reports);
+    const first = reports.match(/Unknown code: \xEF\xBF\xBD <-> ([0-9A-F]{2})h/);
+    if (atEnd === -1) assert.equal(first, null, `${bytes}: the core reports no bad byte`);
+    else assert.equal(first?.[1], bytes[atEnd].toString(16).toUpperCase().padStart(2, '0'), `${bytes}: the core's first`);
   }
 });

@@ -183,10 +183,17 @@ test('files are read as they are: a UTF-16 mark, else valid UTF-8, else 8-bit; o
   const utf8 = Buffer.from('Tokyo 東京 “ok” café\n');
   const latin = Buffer.from([0x63, 0x61, 0x66, 0xE9, 0x0A, 0x93, 0x78, 0x94]);
   const utf16 = Buffer.from([0xFF, 0xFE, 0x48, 0x00, 0xE9, 0x00, 0x3D, 0xD8, 0x00, 0xDE, 0x0A, 0x00]);
+  // Valid UTF-8 (é is two bytes) up to byte 500, where a lone 0xE9 stands;
+  // and valid text whose last sequence is cut short at byte 600.
+  const badAt500 = Buffer.concat([Buffer.from('é'.repeat(250)), Buffer.from([0xE9]), Buffer.from(' more text\n')]);
+  const cutShort = Buffer.concat([Buffer.from('x'.repeat(600)), Buffer.from([0xE6, 0x9D])]);
   const cases = [
     // encoding chosen, file, what the page says, the command's options and input
     ['auto', utf8, 'Read as UTF-8: it is valid UTF-8.', ['-u'], utf8],
-    ['auto', latin, 'Read as 8-bit: it is not valid UTF-8 (from byte 0 on).', [], latin],
+    ['auto', latin, 'Read as 8-bit: it is not valid UTF-8 (from byte 3 on).', [], latin],
+    // The note names the first bad byte, not the start of the slice it is in.
+    ['auto', badAt500, 'Read as 8-bit: it is not valid UTF-8 (from byte 500 on).', [], badAt500],
+    ['auto', cutShort, 'Read as 8-bit: it is not valid UTF-8 (from byte 600 on).', [], cutShort],
     ['auto', utf16, 'Read as UTF-16LE: it starts with a UTF-16 byte-order mark.', [], utf16],
     ['8-bit', utf8, 'Read as 8-bit: as chosen.', [], utf8],
     ['UTF-8', latin, 'Read as UTF-8: as chosen.', ['-u'], latin],
@@ -304,9 +311,107 @@ test('a new request replaces the old at once, and Cancel stops one', async () =>
   await page.click('#cancel');
   assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
   await page.screenshot({ path: join(screenshots, 'cancelled-1366.png'), fullPage: true });
+  // An option changed after Cancel converts nothing: the cancelled file is not
+  // taken up again (a conversion would say so at once, in the change's handler).
+  await page.click('#translit');
+  assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
+  assert.equal(await visible('#progress-box'), false);
+  await page.click('#translit');
   await page.waitForTimeout(1500);
   assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
   assert.equal(await visible('#download'), false);
+});
+
+// The names of the files in the origin's private storage, as `tab` sees them.
+const storedFiles = (tab) => tab.evaluate(async () => {
+  const names = [];
+  for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
+  return names.sort();
+});
+
+async function openTab() {
+  const tab = await context.newPage();
+  tab.on('pageerror', (error) => assert.fail(`error in the second tab: ${error.message}`));
+  await tab.goto(`${origin}/index.html`);
+  return tab;
+}
+
+async function convertIn(tab, name, buffer) {
+  await tab.setInputFiles('#text-file', { name, mimeType: 'text/plain', buffer });
+  await tab.waitForFunction((file) => document.getElementById('summary').textContent.startsWith(`${file}:`), name);
+}
+
+test('two tabs keep their own macros: a conversion in one never spoils the other\'s', async () => {
+  // Both large enough to go to the origin's storage.
+  const textA = Buffer.from('Tab A: a text_ with "quotes".\n'.repeat(70000));
+  const textB = Buffer.from('Tab B.\n'.repeat(300000));
+  await convertIn(page, 'a.txt', textA);
+  const other = await openTab();
+  try {
+    await convertIn(other, 'b.txt', textB);
+    const [file] = await Promise.all([other.waitForEvent('download'), other.click('#download')]);
+    assert.ok(readFileSync(await file.path()).equals(native('text2macro', textB, ['-u']).stdout), 'the second tab\'s macro');
+    // The first tab's macro is still there, whole, to download and to replay.
+    assert.ok((await download()).bytes.equals(native('text2macro', textA, ['-u']).stdout), 'the first tab\'s macro');
+    await page.click('#replay-macro');
+    await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The header is good'));
+    await page.click('#replay-step');
+    await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('Record 1,'));
+  } finally {
+    await other.close();
+  }
+});
+
+test('the files of a closed tab are removed when a tab starts, and a live tab\'s never', async () => {
+  const input = Buffer.from('Closed tab.\n'.repeat(200000));
+  const macroSize = native('text2macro', input, ['-u']).stdout.length;
+  const closing = await openTab();
+  await convertIn(closing, 'c.txt', input);
+  // Its worker removed what closed tabs left before it converted: what is
+  // there now is the live tabs', and the closing tab's macro, known by its size.
+  const sizes = await page.evaluate(async () => {
+    const found = {};
+    const root = await navigator.storage.getDirectory();
+    for await (const [name, handle] of root.entries()) found[name] = (await handle.getFile()).size;
+    return found;
+  });
+  const closingFiles = Object.keys(sizes).filter((name) => sizes[name] === macroSize);
+  assert.equal(closingFiles.length, 1, 'the closing tab\'s macro is in storage');
+  const live = Object.keys(sizes).filter((name) => name !== closingFiles[0]);
+  await closing.close();
+  const starting = await openTab();
+  try {
+    // The new tab's worker removes what no live tab holds, before it is ready.
+    await page.waitForFunction(async (gone) => {
+      for await (const name of (await navigator.storage.getDirectory()).keys()) if (name === gone) return false;
+      return true;
+    }, closingFiles[0]);
+    const after = await storedFiles(page);
+    for (const name of live) assert.ok(after.includes(name), `${name} of a live tab is kept`);
+  } finally {
+    await starting.close();
+  }
+});
+
+test('a macro that will not fit in the browser\'s storage is refused at once, with a sentence and no download', async () => {
+  // As in a private window, where the origin may store little.
+  const devtools = await context.newCDPSession(page);
+  await devtools.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 4 << 20 });
+  try {
+    const input = Buffer.from('No room.\n'.repeat(200000));
+    await page.setInputFiles('#text-file', { name: 'noroom.txt', mimeType: 'text/plain', buffer: input });
+    await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('noroom.txt could not be converted'));
+    // Said before the start where the browser's estimate knows the quota, at
+    // the first write past it where it does not (a quota set by DevTools).
+    const needed = (16 * input.length).toLocaleString('en');
+    assert.match(await text('#summary'), new RegExp('^noroom.txt could not be converted: ' +
+      `(its macro needs at least ${needed} bytes, and the browser lets this page store|the browser has no room left for its macro)`));
+    assert.equal(await visible('#download'), false);
+    assert.equal(await visible('#replay-macro'), false);
+  } finally {
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin });
+    await devtools.detach();
+  }
 });
 
 test('a 10 MiB text converts off the main thread, with progress, and the page stays responsive', async () => {
