@@ -366,9 +366,18 @@ function showReplayText() {
   $('replay-text').scrollTop = $('replay-text').scrollHeight;
 }
 
+// The replay's status, spoken only where it rests (a pause, a single step,
+// the end or a problem), not at every record while it plays.
+function sayReplayStatus() {
+  const status = $('replay-status').textContent;
+  if ($('replay-said').textContent !== status) $('replay-said').textContent = status;
+}
+
 function stopReplay(ended) {
+  const wasPlaying = replay.timer !== 0;
   clearInterval(replay.timer);
   replay.timer = 0;
+  if (wasPlaying) queueMicrotask(sayReplayStatus);
   replay.ended = ended;
   $('replay-play').textContent = 'Play';
   $('replay-play').disabled = ended;
@@ -380,6 +389,7 @@ function replayProblem(problem) {
   $('replay-problem').hidden = false;
   $('replay-problem').textContent = `${problemSentence(problem)} (macro2text: ${shownName(replay.name)}: offset ${problem.offset}: ${problem.message})`;
   $('replay-status').textContent = `Stopped at byte ${problem.offset.toLocaleString('en')}.`;
+  sayReplayStatus();
 }
 
 async function startReplaySession(source, name) {
@@ -396,6 +406,7 @@ async function startReplaySession(source, name) {
   markKeys(step.keyboard, step.problem);
   if (step.problem) return replayProblem(step.problem);
   $('replay-status').textContent = 'The header is good. Play, or step one record at a time.';
+  sayReplayStatus();
   bringIntoView($('keyboard-heading'));
 }
 
@@ -424,6 +435,7 @@ async function replayStep() {
       if (step.problem) return replayProblem(step.problem);
       stopReplay(true);
       $('replay-status').textContent = `The end: a good macro, ${plural(replay.records, 'record')} played.`;
+      sayReplayStatus();
       return;
     }
     if (!replay.buffer || at + 8 > replay.bufferAt + replay.buffer.byteLength) {
@@ -451,6 +463,7 @@ async function replayStep() {
       status += '.';
     }
     $('replay-status').textContent = status;
+    if (!replay.timer) sayReplayStatus();  // a single step
   } finally {
     replay.busy = false;
   }

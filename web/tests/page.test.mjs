@@ -283,11 +283,26 @@ test('a replay shows the macro key by key and stops on the faulty record with th
   await typeText('Hi!\n');
   await page.click('#replay-macro');
   await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The header is good'));
+  // A screen reader hears where the replay rests, not each of its records.
+  await page.evaluate(() => {
+    window.spoken = [];
+    new MutationObserver(() => window.spoken.push(document.getElementById('replay-said').textContent))
+      .observe(document.getElementById('replay-said'), { childList: true, characterData: true, subtree: true });
+  });
   await page.click('#replay-play');
   await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The end'));
   assert.equal(await text('#replay-text'), 'Hi!\n');
   assert.equal(await page.$$eval('#keyboard .kb-down, #keyboard .kb-fault', (keys) => keys.length), 0);
+  const spoken = await page.evaluate(() => window.spoken);
+  assert.deepEqual(spoken, [await text('#replay-status')], 'the live region speaks once, at the end');
 });
+
+// Sends the worker a request of its own (the check of a tiny macro) and
+// waits for its answer: every request before it has then been answered or
+// dropped. It changes nothing the conversion shows.
+async function flushWorker() {
+  await checkMacro('flush.macro', Buffer.concat([SIGNATURE, native('text2macro', Buffer.from('A')).stdout.subarray(16)]));
+}
 
 test('a new request replaces the old at once, and Cancel stops one', async () => {
   const line = 'It was the best of times; it was the "worst" of times_ (100%).\n';
@@ -301,7 +316,9 @@ test('a new request replaces the old at once, and Cancel stops one', async () =>
   await page.fill('#text', 'new text');
   await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('The typed text:'));
   assert.equal(await page.$eval('#text-file', (input) => input.files.length), 0);
-  await page.waitForTimeout(1500);
+  // The worker takes requests in turn: once a later one is answered, the
+  // file's job is over, and any answer of it would have come first.
+  await flushWorker();
   assert.ok((await text('#summary')).startsWith('The typed text: 8 characters'), 'the file\'s result came after all');
   assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from('new text'), ['-u']).stdout);
 
@@ -317,7 +334,7 @@ test('a new request replaces the old at once, and Cancel stops one', async () =>
   assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
   assert.equal(await visible('#progress-box'), false);
   await page.click('#translit');
-  await page.waitForTimeout(1500);
+  await flushWorker();
   assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
   assert.equal(await visible('#download'), false);
 });
