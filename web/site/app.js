@@ -81,6 +81,7 @@ function convertTyped() {
 
 function convertFile(file) {
   clearTimeout(typingTimer);
+  $('text').value = '';  // one source at a time: the results are the file's
   convertText(file, file.name, true);
 }
 

@@ -310,6 +310,7 @@ test('a new request replaces the old at once, and Cancel stops one', async () =>
   await typeText('old text');
   await page.setInputFiles('#text-file', { name: 'big.txt', mimeType: 'text/plain', buffer: big });
   await page.waitForSelector('#progress-box:not([hidden])');
+  assert.equal(await page.inputValue('#text'), '', 'the typed text gives way to the file');
   assert.equal(await visible('#download'), false, 'no stale download while a file converts');
   assert.match(await text('#progress-text'), /read|Reading/);
   // Typing now replaces the file: its input is cleared and the status says so.
