@@ -75,9 +75,9 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
     opterr = 0;  // the one line about a bad option is written here
     for (;;) {
         const int option = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
-        switch (option) {
-        case -1:
+        if (option == -1)
             break;
+        switch (option) {
         case 'o':
             if (*optarg == 0) {
                 command.action = Text2MacroAction::UsageError;
@@ -85,19 +85,19 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
                 return command;
             }
             command.output_path = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
-            continue;
+            break;
         case 'f':
             command.force = true;
-            continue;
+            break;
         case 'u':
             command.options.utf8 = true;
-            continue;
+            break;
         case 't':
             command.options.transliterate = true;
-            continue;
+            break;
         case 'n':
             command.options.line_numbers = true;
-            continue;
+            break;
         case 'h':
         case 'V':
             command.action = option == 'h' ? Text2MacroAction::ShowHelp : Text2MacroAction::ShowVersion;
@@ -107,7 +107,6 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
             describe_rejected_option(command.usage_error, PROGRAM, option, argv, SHORT_OPTIONS);
             return command;
         }
-        break;
     }
     if (optind < argc) {
         if (std::strcmp(argv[optind], "-") != 0)

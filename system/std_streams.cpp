@@ -521,6 +521,17 @@ int standard_stream_of(const struct stat& status)
 
 #endif
 
+// Takes `fd` (or the error of the call that failed to give one) as the
+// output, written without a temporary file.
+OutputOpening write_directly(int fd, OutputStream* stream)
+{
+    if (fd < 0)
+        return {errno, false};
+    output_file.descriptor = fd;
+    *stream = OutputStream{fd};
+    return {0, false};
+}
+
 }  // namespace
 
 char** arguments_in_utf8(int argc, char** argv)
@@ -625,12 +636,7 @@ OutputOpening open_output_file(const char* path, const char* temporary_prefix, O
     if ((exists && (status.st_mode & S_IFMT) != S_IFREG) || names_a_device(output_file.final_wide.text)) {
         // A device (CON, NUL) or a pipe has no folder to hold a temporary
         // file, and is written as a redirection writes it.
-        const int fd = _wopen(output_file.final_wide.text, _O_WRONLY | _O_BINARY);
-        if (fd < 0)
-            return {errno, false};
-        output_file.descriptor = fd;
-        *stream = OutputStream{fd};
-        return {0, false};
+        return write_directly(_wopen(output_file.final_wide.text, _O_WRONLY | _O_BINARY), stream);
     }
     name_folder();
     const InterruptionsHeld held = hold_interruptions();
@@ -646,14 +652,8 @@ OutputOpening open_output_file(const char* path, const char* temporary_prefix, O
     // (`-o /dev/stdout`, appended to or shared with other output) is written
     // through that descriptor, where the run's other bytes go.
     const int standard_stream = exists ? standard_stream_of(status) : -1;
-    if (standard_stream >= 0) {
-        const int fd = ::fcntl(standard_stream, F_DUPFD_CLOEXEC, 3);
-        if (fd < 0)
-            return {errno, false};
-        output_file.descriptor = fd;
-        *stream = OutputStream{fd};
-        return {0, false};
-    }
+    if (standard_stream >= 0)
+        return write_directly(::fcntl(standard_stream, F_DUPFD_CLOEXEC, 3), stream);
     // A file that may not be written is not replaced either, as a
     // redirection would not write it.
     if (exists && ::access(path, W_OK) != 0)
@@ -661,12 +661,7 @@ OutputOpening open_output_file(const char* path, const char* temporary_prefix, O
     if (exists && !S_ISREG(status.st_mode)) {
         // A terminal, a pipe or a device has no folder to hold a temporary
         // file, and is written as a redirection writes it.
-        const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
-            return {errno, false};
-        output_file.descriptor = fd;
-        *stream = OutputStream{fd};
-        return {0, false};
+        return write_directly(::open(path, O_WRONLY | O_CLOEXEC), stream);
     }
     // A link stays a link: the temporary file goes beside its final target,
     // which is replaced, or created when the link points at nothing yet.

@@ -72,7 +72,6 @@ async function removeMacroFiles(othersToo) {
   }
 }
 
-class StorageFull extends Error {}
 const NO_ROOM = 'the browser has no room left for its macro in this page\'s storage (a private window lets a page store little)';
 
 // Where the macro goes: a file of the origin's private storage, written in
@@ -88,19 +87,13 @@ async function openMacroOutput(id, large) {
     const handle = await root.getFileHandle(name, { create: true });
     const access = await handle.createSyncAccessHandle();
     access.truncate(0);
-    const full = () => new StorageFull(NO_ROOM);
     return {
       size: 0,
       write(view) {
         for (let written = 0; written < view.length;) {
-          let count = 0;
-          try {
-            count = access.write(view.subarray(written), { at: this.size + written });
-          } catch (error) {
-            if (error?.name === 'QuotaExceededError') throw full();
-            throw error;
-          }
-          if (count <= 0) throw full();
+          // A QuotaExceededError is worded once, where the run fails.
+          const count = access.write(view.subarray(written), { at: this.size + written });
+          if (count <= 0) throw new Error(NO_ROOM);
           written += count;
         }
         this.size += view.length;
@@ -113,7 +106,7 @@ async function openMacroOutput(id, large) {
         const file = await handle.getFile();
         if (kept !== this.size || file.size !== this.size) {
           await root.removeEntry(name).catch(() => {});
-          throw new StorageFull(`the browser kept ${kept.toLocaleString('en')} of its ${this.size.toLocaleString('en')} bytes`);
+          throw new Error(`the browser kept ${kept.toLocaleString('en')} of its ${this.size.toLocaleString('en')} bytes`);
         }
         return file;
       },
@@ -254,7 +247,7 @@ async function convertText(job) {
     const { quota, usage } = await navigator.storage?.estimate?.().catch(() => ({})) ?? {};
     const needed = SMALLEST_MACRO_PER_BYTE * job.source.size;
     if (quota !== undefined && quota - (usage ?? 0) < needed) {
-      throw new StorageFull(`its macro needs at least ${needed.toLocaleString('en')} bytes, and the browser lets this page ` +
+      throw new Error(`its macro needs at least ${needed.toLocaleString('en')} bytes, and the browser lets this page ` +
         `store ${Math.max(0, quota - (usage ?? 0)).toLocaleString('en')} more (a private window lets it store little)`);
     }
   }
