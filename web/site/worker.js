@@ -234,23 +234,12 @@ function typedPreview(parts) {
   return typed;
 }
 
-// Every character takes at least one stroke of 16 bytes: a macro is never
-// smaller than this, and usually about 17 times the text.
-const SMALLEST_MACRO_PER_BYTE = 16;
-
 async function convertText(job) {
   const first = new Uint8Array(await job.source.slice(0, 4).arrayBuffer());
   let reading = readingOf(job.encoding, first);
+  // The macro's size is not known before the end (a character without a key
+  // types nothing), so room runs out, if it does, at a write, which says so.
   const large = job.source.size >= STORAGE_FROM;
-  if (large) {
-    // Say at once when the macro cannot fit, rather than after a long run.
-    const { quota, usage } = await navigator.storage?.estimate?.().catch(() => ({})) ?? {};
-    const needed = SMALLEST_MACRO_PER_BYTE * job.source.size;
-    if (quota !== undefined && quota - (usage ?? 0) < needed) {
-      throw new Error(`its macro needs at least ${needed.toLocaleString('en')} bytes, and the browser lets this page ` +
-        `store ${Math.max(0, quota - (usage ?? 0)).toLocaleString('en')} more (a private window lets it store little)`);
-    }
-  }
   const output = await openMacroOutput(job.id, large);
   try {
     let result = await convertOnce(job, reading, output);

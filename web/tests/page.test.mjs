@@ -411,7 +411,7 @@ test('the files of a closed tab are removed when a tab starts, and a live tab\'s
   }
 });
 
-test('a macro that will not fit in the browser\'s storage is refused at once, with a sentence and no download', async () => {
+test('a macro that does not fit in the browser\'s storage ends with a sentence and no download', async () => {
   // As in a private window, where the origin may store little.
   const devtools = await context.newCDPSession(page);
   await devtools.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 4 << 20 });
@@ -419,11 +419,8 @@ test('a macro that will not fit in the browser\'s storage is refused at once, wi
     const input = Buffer.from('No room.\n'.repeat(200000));
     await page.setInputFiles('#text-file', { name: 'noroom.txt', mimeType: 'text/plain', buffer: input });
     await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('noroom.txt could not be converted'));
-    // Said before the start where the browser's estimate knows the quota, at
-    // the first write past it where it does not (a quota set by DevTools).
-    const needed = (16 * input.length).toLocaleString('en');
-    assert.match(await text('#summary'), new RegExp('^noroom.txt could not be converted: ' +
-      `(its macro needs at least ${needed} bytes, and the browser lets this page store|the browser has no room left for its macro)`));
+    assert.equal(await text('#summary'), 'noroom.txt could not be converted: the browser has no room left for its ' +
+      'macro in this page\'s storage (a private window lets a page store little)');
     assert.equal(await visible('#download'), false);
     assert.equal(await visible('#replay-macro'), false);
   } finally {
