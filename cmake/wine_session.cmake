@@ -11,12 +11,19 @@ if(ACTION STREQUAL "start")
   file(MAKE_DIRECTORY "${WINE_PREFIX}")
   execute_process(COMMAND "${WINE_SERVER}" -p
     INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
-  # The first program run creates the prefix, which takes several seconds.
-  execute_process(COMMAND ${EMULATOR} "${PROGRAM}"
-    INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null
-    RESULT_VARIABLE status TIMEOUT 300)
+  # The first program run makes the prefix, which takes several seconds and
+  # on a busy machine can fail once; Wine's own words are kept for the log.
+  foreach(attempt 1 2)
+    execute_process(COMMAND ${EMULATOR} "${PROGRAM}" --version
+      INPUT_FILE /dev/null OUTPUT_VARIABLE said ERROR_VARIABLE said
+      RESULT_VARIABLE status TIMEOUT 300)
+    if(status EQUAL 0)
+      break()
+    endif()
+    message(WARNING "run ${attempt} of the program under Wine ended with ${status}:\n${said}")
+  endforeach()
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the program does not run under Wine: ${status}")
+    message(FATAL_ERROR "the program does not run under Wine (prefix ${WINE_PREFIX})")
   endif()
 elseif(ACTION STREQUAL "stop")
   execute_process(COMMAND "${WINE_SERVER}" -k
