@@ -12,14 +12,17 @@ if(ACTION STREQUAL "start")
   execute_process(COMMAND "${WINE_SERVER}" -p
     INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
   # The first program run makes the prefix, which takes several seconds and
-  # on a busy machine can fail once; Wine's own words are kept for the log.
+  # on a busy machine can fail once; Wine's own words are kept for the log,
+  # in a file: the processes Wine leaves running would hold a pipe open.
+  set(said_file "${WINE_PREFIX}.log")
   foreach(attempt 1 2)
     execute_process(COMMAND ${EMULATOR} "${PROGRAM}" --version
-      INPUT_FILE /dev/null OUTPUT_VARIABLE said ERROR_VARIABLE said
+      INPUT_FILE /dev/null OUTPUT_FILE "${said_file}" ERROR_FILE "${said_file}"
       RESULT_VARIABLE status TIMEOUT 300)
     if(status EQUAL 0)
       break()
     endif()
+    file(READ "${said_file}" said)
     message(WARNING "run ${attempt} of the program under Wine ended with ${status}:\n${said}")
   endforeach()
   if(NOT status EQUAL 0)
