@@ -375,6 +375,12 @@ TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceB
     return conversion;
 }
 
+std::string_view unit_spelling(InputMode mode, char32_t unit)
+{
+    const char32_t character = mode == InputMode::Byte ? spelled_character<InputMode::Byte>(unit) : unit;
+    return spelling_text(find_spelling_number(character));
+}
+
 bool convert_text(TextToMacro& conversion, std::span<const unsigned char> block)
 {
     for (;;) {

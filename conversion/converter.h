@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "decoding/text_decoder.h"
 #include "keyboard/case_mode.h"
@@ -84,6 +85,10 @@ extern const std::size_t MAX_MESSAGE_ROOM_PER_UNIT;
 // `macro`. Pass a PlaceBuffer with null data to keep no places.
 TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink,
                                 ConversionOptions options = {});
+
+// The spelling that a unit without a key of a text read in `mode` has, as
+// --translit types it: printable ASCII, empty when it has none.
+std::string_view unit_spelling(InputMode mode, char32_t unit);
 
 // Converts all of `block`, each unit finished before the next, and hands a
 // buffer on whenever it may not hold the next unit's share. The first bytes

@@ -2,7 +2,7 @@
 // build target keyboard_picture_doc keeps docs/keyboard.svg with it.
 #include <cstdio>
 
-#include "keyboard/keyboard_picture.h"
+#include "drawing/keyboard_picture.h"
 
 int main(int argc, char** argv)
 {

@@ -6,13 +6,21 @@
 // Every size JavaScript gives is checked here, not trusted.
 #include <cstddef>
 #include <cstdint>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <span>
 
 #include <emscripten/emscripten.h>
 
 #include "conversion/converter.h"
+#include "decoding/input_mode.h"
 #include "decoding/shell_word.h"
-#include "keyboard/keyboard_picture.h"
+#include "decoding/utf8.h"
+#include "keyboard/key_characters.h"
+#include "drawing/keyboard_picture.h"
+#include "macro/macro_format.h"
+#include "unicode/characters.h"
 #include "playback/macro_stream.h"
 
 namespace {
@@ -35,6 +43,9 @@ char picture[KEYBOARD_PICTURE_CAPACITY];
 
 TextToMacro conversion{};
 bool converting = false;
+// UTF-16 pairs met among the units without a key: a pair is one character.
+std::uint64_t pair_count = 0;
+UnknownPlace last_place{~std::uint64_t{0}, 0, 0, 0, false};
 MacroToText reading{};
 bool reading_started = false;
 Player replay{};
@@ -58,9 +69,19 @@ bool take_macro(void*, std::span<const unsigned char> records)
     return true;
 }
 
+bool is_utf16(InputMode mode)
+{
+    return mode == InputMode::Utf16Le || mode == InputMode::Utf16Be;
+}
+
 bool take_reports(void*, std::span<const unsigned char> lines, std::span<const UnknownPlace> taken)
 {
+    const bool utf16 = is_utf16(conversion.state.decoder.mode);
     for (std::size_t i = 0; i < taken.size(); ++i) {
+        if (utf16 && taken[i].unit == last_place.unit + 1 && last_place.code >= 0xD800 && last_place.code < 0xDC00 &&
+            taken[i].code >= 0xDC00 && taken[i].code < 0xE000)
+            ++pair_count;
+        last_place = taken[i];
         double* values = place_values + PLACE_VALUES * i;
         values[0] = static_cast<double>(taken[i].unit);
         values[1] = static_cast<double>(taken[i].line);
@@ -88,10 +109,105 @@ std::size_t within_input(std::size_t size)
 constexpr std::size_t MAX_NAME_SIZE = 4096;
 char shown_name[max_shell_word_size(MAX_NAME_SIZE)];
 
+// Words for JavaScript: a key's name, a problem in plain words.
+char words[512];
+
+std::size_t put_words(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::size_t put_words(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const int size = std::vsnprintf(words, sizeof words, format, arguments);
+    va_end(arguments);
+    return size < 0 ? 0 : static_cast<std::size_t>(size) < sizeof words ? static_cast<std::size_t>(size) : sizeof words - 1;
+}
+
+// A key as the page names it: "H (group 2, line 5)", "new line (group 1, line 13)".
+struct KeyWords {
+    char text[48];
+};
+
+KeyWords key_words(std::uint8_t slot)
+{
+    KeyWords said{};
+    if (slot >= KEY_SLOT_COUNT || KEY_CHARACTERS[slot].role == KeyRole::Absent) {
+        std::snprintf(said.text, sizeof said.text, "a key");
+        return said;
+    }
+    const KeyCharacters& key = KEY_CHARACTERS[slot];
+    const char* name = key.role == KeyRole::Shift   ? "shift"
+                       : key.role == KeyRole::CaseA ? "case A"
+                       : key.role == KeyRole::CaseB ? "case B"
+                       : key.alone == ' '           ? "space"
+                       : key.alone == '\n'          ? "new line"
+                                                    : key.name;
+    std::snprintf(said.text, sizeof said.text, "%s (group %d, line %d)", name, slot / 16, slot % 16);
+    return said;
+}
+
 const MacroProblem& problem_of(int which)
 {
     return which == 0 ? reading.player.problem : replay.problem;
 }
+
+// A problem in plain words, for someone who has never read the format.
+std::size_t put_problem_sentence(const MacroProblem& problem)
+{
+    const KeyWords key = key_words(problem.key);
+    switch (problem.format) {
+    case MacroFault::None:
+        break;
+    case MacroFault::ShortHeader:
+        return put_words("This file is too short to be a key macro: it ends before its %zu-byte header is complete.",
+                         MACRO_HEADER_SIZE);
+    case MacroFault::WrongSignature:
+        return put_words("This is not a key macro: it does not start with the signature \"%.*s\".",
+                         static_cast<int>(sizeof MACRO_SIGNATURE), MACRO_SIGNATURE);
+    case MacroFault::HeaderWordNotZero:
+        return put_words("The macro's header is damaged: the word after the signature should be 0.");
+    case MacroFault::WrongTag:
+        return put_words("A record of the macro is damaged: it does not start with the tag every record has.");
+    case MacroFault::PartialRecord:
+        return put_words("The file was cut short: its last record is incomplete.");
+    }
+    if (problem.event != KeyEventFault::None)
+        return put_words("A record names a key that the keyboard does not have.");
+    switch (problem.playback) {
+    case PlaybackFault::None:
+        break;
+    case PlaybackFault::PressWhileKeyDown:
+        if (problem.other_key == problem.key)
+            return put_words("A key is pressed twice: %s is pressed again before it is released.", key.text);
+        return put_words("Two keys are down at once: %s is pressed while %s is still down.", key.text,
+                         key_words(problem.other_key).text);
+    case PlaybackFault::ReleaseOfKeyNotDown:
+        return put_words("A key is released that is not down: %s.", key.text);
+    case PlaybackFault::ShiftBeforeUnshiftable:
+        return put_words("Shift is struck before %s, which has no character after shift.", key.text);
+    case PlaybackFault::CaseToggleBroken:
+        return put_words("The case toggle is broken: case A is followed by %s instead of case B.", key.text);
+    case PlaybackFault::SecondCaseKeyAlone:
+        return put_words("The case toggle is broken: case B is struck without case A just before it.");
+    case PlaybackFault::EndsWithKeyDown:
+        return put_words("The macro ends with a key still down: %s.", key.text);
+    case PlaybackFault::EndsWithShiftPending:
+        return put_words("The macro ends right after a stroke of shift, with nothing to shift.");
+    case PlaybackFault::EndsWithinCaseToggle:
+        return put_words("The macro ends in the middle of a case toggle: case A without case B.");
+    case PlaybackFault::EndsInLowerCase:
+        return put_words("The macro ends with the letters in lower case: it was most likely cut short, as text2macro "
+                         "ends every macro in upper case.");
+    }
+    return put_words("The macro has a problem.");
+}
+
+// The last record the replay played: its key slot (NO_KEY for an event word
+// that names none) and whether it was pressed.
+std::uint8_t replayed_key = NO_KEY;
+bool replayed_press = false;
+
+// The UTF-8 scan's sequence left unfinished at the end of its block.
+std::size_t utf8_unfinished = 0;
 
 }  // namespace
 
@@ -126,6 +242,32 @@ EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int tran
                                      {places, PLACE_CAPACITY, 0}, {nullptr, take_macro, take_reports},
                                      {utf8 != 0, line_numbers != 0, transliterate != 0});
     converting = true;
+    pair_count = 0;
+    last_place = UnknownPlace{~std::uint64_t{0}, 0, 0, 0, false};
+}
+
+// Reads the text about to be converted as UTF-16 little-endian although it
+// has no byte-order mark: the page's choice for such a file. Call it right
+// after web_convert_start.
+EMSCRIPTEN_KEEPALIVE void web_convert_as_utf16le()
+{
+    conversion.state.decoder.mode = InputMode::Utf16Le;
+    conversion.state.decoder.mode_known = true;
+}
+
+// Reads the rest of a UTF-8 conversion as 8-bit text, where all it has met
+// is ASCII, which both read alike: the page finds out that a text is not
+// UTF-8 at its first byte beyond ASCII and goes on without starting again.
+// Returns 0, changing nothing, when bytes of a sequence are still held.
+EMSCRIPTEN_KEEPALIVE int web_convert_rest_as_8bit()
+{
+    TextDecoder& decoder = conversion.state.decoder;
+    if (!converting || decoder.held_size != 0)
+        return 0;
+    decoder.utf8 = false;
+    if (decoder.mode_known)
+        decoder.mode = InputMode::Byte;
+    return 1;
 }
 
 // Converts the first `size` bytes of the input block (no more than the
@@ -157,6 +299,87 @@ EMSCRIPTEN_KEEPALIVE double web_convert_unit_count()
 EMSCRIPTEN_KEEPALIVE int web_convert_mode()
 {
     return static_cast<int>(conversion.state.decoder.mode);
+}
+// The characters converted so far: the units, a UTF-16 pair counted once.
+EMSCRIPTEN_KEEPALIVE double web_convert_character_count()
+{
+    return static_cast<double>(conversion.state.unit_count - pair_count);
+}
+
+// The spelling --translit types for a unit of a text read in `mode` (as
+// web_convert_mode numbers them), of the returned length at web_words().
+EMSCRIPTEN_KEEPALIVE std::size_t web_spelling(int mode, std::uint32_t unit)
+{
+    const std::string_view spelling = unit_spelling(static_cast<InputMode>(mode & 3), unit);
+    std::memcpy(words, spelling.data(), spelling.size() < sizeof words ? spelling.size() : sizeof words - 1);
+    return spelling.size() < sizeof words ? spelling.size() : sizeof words - 1;
+}
+
+// The mode that the first `size` bytes of the input block (up to 4) select
+// by their byte-order mark, as web_convert_mode numbers them, or -1 for none.
+EMSCRIPTEN_KEEPALIVE int web_marked_mode(std::size_t size)
+{
+    const std::span start(input_block, size < LONGEST_MARK_SIZE ? size : LONGEST_MARK_SIZE);
+    const DetectedInputMode detected = detect_input_mode(start, false);
+    return detected.mark_size > 0 ? static_cast<int>(detected.mode) : -1;
+}
+
+// The first byte of the first `size` bytes of the input block that belongs
+// to no valid UTF-8 sequence, or -1. A sequence that the block's end cuts
+// short is bad only `at_end`; otherwise its bytes are counted in
+// web_utf8_unfinished(), for the next block to start with.
+EMSCRIPTEN_KEEPALIVE double web_utf8_scan(std::size_t size, int at_end)
+{
+    size = within_input(size);
+    utf8_unfinished = 0;
+    for (std::size_t at = 0; at < size;) {
+        const Utf8Step step = decode_utf8(input_block + at, size - at, at_end != 0);
+        if (step.size == 0) {
+            utf8_unfinished = size - at;
+            break;
+        }
+        if (is_invalid_byte(step.unit))
+            return static_cast<double>(at);
+        at += step.size;
+    }
+    return -1;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_utf8_unfinished()
+{
+    return utf8_unfinished;
+}
+
+// The character a byte of 8-bit text stands for, as browsers read it.
+EMSCRIPTEN_KEEPALIVE std::uint32_t web_windows_1252(int byte)
+{
+    return windows_1252_character(static_cast<unsigned char>(byte));
+}
+
+// The format: the signature (at web_words(), of the returned length), the
+// header's and a record's sizes.
+EMSCRIPTEN_KEEPALIVE std::size_t web_macro_signature()
+{
+    std::memcpy(words, MACRO_SIGNATURE, sizeof MACRO_SIGNATURE);
+    return sizeof MACRO_SIGNATURE;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_macro_header_size()
+{
+    return MACRO_HEADER_SIZE;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_macro_record_size()
+{
+    return MACRO_RECORD_SIZE;
+}
+
+// Words for JavaScript, written by the calls that say they write there.
+EMSCRIPTEN_KEEPALIVE char* web_words()
+{
+    return words;
+}
+// The page's name of the key in slot `slot`: "H (group 2, line 5)".
+EMSCRIPTEN_KEEPALIVE std::size_t web_key_words(int slot)
+{
+    return put_words("%s", key_words(static_cast<std::uint8_t>(slot)).text);
 }
 
 // Starts a playback: the text the macro types goes to takeText.
@@ -198,16 +421,60 @@ EMSCRIPTEN_KEEPALIVE int web_replay_header(std::size_t size)
     const std::size_t start = size < MACRO_HEADER_SIZE ? size : MACRO_HEADER_SIZE;
     return play_header(replay, std::span(input_block, start)) ? 1 : 0;
 }
-// Plays the record at the replay's offset and moves past it. Returns the
-// character typed, TYPED_NOTHING (-1) or PLAYBACK_STOPPED (-2).
-EMSCRIPTEN_KEEPALIVE int web_replay_record(std::uint32_t tag, std::uint32_t event)
+// Plays the record in the first 8 bytes of the input block, the one at the
+// replay's offset, and moves past it. Returns the character typed,
+// TYPED_NOTHING (-1) or PLAYBACK_STOPPED (-2); the record's key and whether
+// it was pressed are web_replayed_key() and web_replayed_press().
+EMSCRIPTEN_KEEPALIVE int web_replay_record()
 {
     if (replay.has_problem)
         return PLAYBACK_STOPPED;
-    const int typed = play_record(replay, tag, event);
+    const std::uint32_t event = read_word(input_block + RECORD_EVENT_OFFSET);
+    const DecodedKeyEvent decoded = decode_key_event(event);
+    const bool named = decoded.fault == KeyEventFault::None;
+    replayed_key = named ? static_cast<std::uint8_t>(key_slot(decoded.group, decoded.line)) : NO_KEY;
+    replayed_press = (event & KEY_DOWN) != 0;
+    const int typed = play_record(replay, read_word(input_block), event);
     if (typed != PLAYBACK_STOPPED)
         replay.offset += MACRO_RECORD_SIZE;
     return typed;
+}
+EMSCRIPTEN_KEEPALIVE int web_replayed_key()
+{
+    return replayed_key;
+}
+EMSCRIPTEN_KEEPALIVE int web_replayed_press()
+{
+    return replayed_press ? 1 : 0;
+}
+
+// Plays the whole records of the first `size` bytes of the input block (the
+// first at the replay's offset) without stopping at each, up to the record
+// at `stop_offset` or a problem: a jump ahead. What they type goes to the
+// text block; returns its length.
+EMSCRIPTEN_KEEPALIVE std::size_t web_replay_records(std::size_t size, double stop_offset)
+{
+    size = within_input(size);
+    if (replay.has_problem || stop_offset <= static_cast<double>(replay.offset))
+        return 0;
+    const double room = stop_offset - static_cast<double>(replay.offset);
+    if (room < static_cast<double>(size))
+        size = static_cast<std::size_t>(room);
+    // One byte of text per record at most: the input block is no larger than the text block.
+    static_assert(INPUT_CAPACITY / MACRO_RECORD_SIZE <= TEXT_CAPACITY);
+    return static_cast<std::size_t>(play_records(replay, std::span(input_block, size), text_block) - text_block);
+}
+EMSCRIPTEN_KEEPALIVE unsigned char* web_replay_text()
+{
+    return text_block;
+}
+EMSCRIPTEN_KEEPALIVE double web_replay_offset()
+{
+    return static_cast<double>(replay.offset);
+}
+EMSCRIPTEN_KEEPALIVE int web_replay_stopped()
+{
+    return replay.has_problem ? 1 : 0;
 }
 // Ends the replay with `trailing_bytes` after the last whole record; returns 1 when all is well.
 EMSCRIPTEN_KEEPALIVE int web_replay_finish(std::size_t trailing_bytes)
@@ -271,6 +538,11 @@ EMSCRIPTEN_KEEPALIVE char* web_problem_text()
 EMSCRIPTEN_KEEPALIVE std::size_t web_format_problem(int which)
 {
     return format_problem(problem_of(which), problem_text);
+}
+// The problem in plain words, at web_words(), of the returned length.
+EMSCRIPTEN_KEEPALIVE std::size_t web_problem_sentence(int which)
+{
+    return put_problem_sentence(problem_of(which));
 }
 
 // A file's name, `size` UTF-8 bytes in the input block, as macro2text's

@@ -10,14 +10,32 @@
 //                                           macro2text reports the first one
 //   startConversion, startPlayback          the same as streams, for texts and
 //                                           macros of any size
-//   startReplay()                           one record at a time
+//   startReplay()                           one record at a time, or a jump ahead
 //   keyboardPicture()                       the keyboard as SVG, drawn by the core
 //   shownName(name)                         a file's name as macro2text's
 //                                           messages show it
+//   FORMAT, isMacro, keyName, markedEncoding, spelling, firstBadUtf8Byte,
+//   unfinishedUtf8Tail                      what a page needs to know of the
+//                                           format and of the text, from the core
 import createCore from './keymacro.js';
 
 const core = await createCore();
 const CAPACITY = core._web_input_capacity();
+const latin1 = new TextDecoder('latin1');
+// The words a call of the core wrote, `size` bytes of them.
+const wordsOf = (size) => latin1.decode(core.HEAPU8.subarray(core._web_words(), core._web_words() + size));
+
+// The format, as the core has it.
+export const FORMAT = Object.freeze({
+  signature: wordsOf(core._web_macro_signature()),
+  headerSize: core._web_macro_header_size(),
+  recordSize: core._web_macro_record_size(),
+});
+
+// Whether `start`, a file's first bytes, begins with the signature of a macro.
+export function isMacro(start) {
+  return start.length >= FORMAT.signature.length && latin1.decode(start.subarray(0, FORMAT.signature.length)) === FORMAT.signature;
+}
 
 // What the core hands on goes to whoever converts or plays now. The macro and
 // the text come as views of the core's memory, good until the call returns.
@@ -41,13 +59,68 @@ function feed(bytes, feedBlock) {
 
 export const INPUT_MODES = ['8-bit', 'UTF-16LE', 'UTF-16BE', 'UTF-8'];
 
+// The encoding that a text's first bytes select with a byte-order mark
+// ('UTF-16LE' or 'UTF-16BE'), or null: the mark always decides.
+export function markedEncoding(start) {
+  const first = start.subarray(0, 4);
+  core.HEAPU8.set(first, core._web_input());
+  const mode = core._web_marked_mode(first.length);
+  return mode < 0 ? null : INPUT_MODES[mode];
+}
+
+// The spelling that --translit types for a character without a key, in a
+// text read as `encoding` (one of INPUT_MODES); '' when it has none.
+export function spelling(code, encoding) {
+  return wordsOf(core._web_spelling(INPUT_MODES.indexOf(encoding), code >>> 0));
+}
+
+// The index of the first byte of `bytes` that belongs to no valid UTF-8
+// sequence, or -1. A sequence cut short by the end is bad only `atEnd`.
+export function firstBadUtf8Byte(bytes, atEnd = true) {
+  for (let at = 0; at < bytes.length;) {
+    const block = bytes.subarray(at, at + CAPACITY);
+    const last = at + block.length === bytes.length;
+    core.HEAPU8.set(block, core._web_input());
+    const bad = core._web_utf8_scan(block.length, last && atEnd ? 1 : 0);
+    if (bad >= 0) return at + bad;
+    const unfinished = core._web_utf8_unfinished();
+    if (last) return -1;
+    at += block.length - unfinished;
+  }
+  return -1;
+}
+
+// How many bytes at the end of `bytes` begin a sequence that they cut short.
+export function unfinishedUtf8Tail(bytes) {
+  const end = bytes.subarray(Math.max(0, bytes.length - 3));
+  core.HEAPU8.set(end, core._web_input());
+  core._web_utf8_scan(end.length, 0);
+  return core._web_utf8_unfinished();
+}
+
+// The character that a byte of 8-bit text stands for (Windows-1252, as
+// browsers read such text), as a string.
+export function windows1252(byte) {
+  return String.fromCodePoint(core._web_windows_1252(byte & 0xFF));
+}
+
+// A key, { group, line }, as the page names it: "H (group 2, line 5)".
+export function keyName(key) {
+  return wordsOf(core._web_key_words(key ? key.group * 16 + key.line : 255));
+}
+
 // A conversion fed in pieces of any size. `sink.macro(view)` receives the
 // macro as it comes (copy what you keep); `sink.reports(bytes, places)` the
 // report lines and the places of the characters without a key: each
 // { index, line, column, code, spelled }, its index among the units after any
 // byte-order mark, where it stands, its code, and whether it was typed as its
 // spelling (with translit) rather than reported. One conversion at a time.
-export function startConversion({ utf8 = false, translit = false, lineNumbers = false } = {}, sink) {
+//
+// `utf16le` reads a text without a byte-order mark as UTF-16 little-endian.
+// restAs8bit() reads the rest of a UTF-8 conversion that has met nothing but
+// ASCII as 8-bit text (both read ASCII alike); it returns false, changing
+// nothing, in the middle of a sequence.
+export function startConversion({ utf8 = false, translit = false, lineNumbers = false, utf16le = false } = {}, sink) {
   takeConverted = {
     macro: sink.macro,
     reports: (bytes, values) => {
@@ -58,13 +131,20 @@ export function startConversion({ utf8 = false, translit = false, lineNumbers = 
     },
   };
   core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0);
+  if (utf16le) core._web_convert_as_utf16le();
   return {
     push(bytes) { feed(bytes, (size) => { core._web_convert(size); return false; }); },
+    restAs8bit() { return core._web_convert_rest_as_8bit() === 1; },
     // Closes the case and hands on the rest. Returns the mode the text was
-    // read in (one of INPUT_MODES) and how many units it has.
+    // read in (one of INPUT_MODES), how many units it has and how many
+    // characters (a UTF-16 pair is one character and two units).
     finish() {
       core._web_convert_finish();
-      return { mode: INPUT_MODES[core._web_convert_mode()], unitCount: core._web_convert_unit_count() };
+      return {
+        mode: INPUT_MODES[core._web_convert_mode()],
+        unitCount: core._web_convert_unit_count(),
+        characterCount: core._web_convert_character_count(),
+      };
     },
   };
 }
@@ -98,7 +178,8 @@ const PLAYBACK_FAULTS = [null, 'press-while-down', 'release-not-down', 'shift-be
 const keyAt = (slot) => (slot === 255 ? null : { group: slot >> 4, line: slot & 15 });
 
 // The problem of the playback (`which` 0) or the replay (1): its offset, its
-// kind, the word concerned, the keys concerned, and macro2text's words.
+// kind, the word concerned, the keys concerned, macro2text's words, and a
+// sentence in plain words for the page.
 function problemOf(which) {
   const size = core._web_format_problem(which);
   const pointer = core._web_problem_text();
@@ -112,7 +193,8 @@ function problemOf(which) {
     word: core._web_problem_word(which),
     key: playbackFault ? keyAt(core._web_problem_key(which)) : null,
     otherKey: playbackFault ? keyAt(core._web_problem_other_key(which)) : null,
-    message: new TextDecoder('latin1').decode(core.HEAPU8.subarray(pointer, pointer + size)),
+    message: latin1.decode(core.HEAPU8.subarray(pointer, pointer + size)),
+    sentence: wordsOf(core._web_problem_sentence(which)),
   };
 }
 
@@ -146,13 +228,26 @@ const TYPED_NOTHING = -1;
 const PLAYBACK_STOPPED = -2;
 const PENDING = [null, 'shift', 'case'];
 
-// A replay, one record at a time: header(bytes) with the file's first 16
-// bytes (or all of a shorter file), then record(tag, event) for each record,
-// then finish(trailingBytes). Each returns { typed, problem, keyboard }:
-// the character typed (a string) or null, the problem or null, and the
-// keyboard after the step: { down: the key down or null, pending: 'shift',
-// 'case' or null, lowerCase }.
+// A replay, one record at a time: header(bytes) with the file's first
+// FORMAT.headerSize bytes (or all of a shorter file), then record(bytes)
+// with each record's bytes, then finish(trailingBytes), the bytes after the
+// last whole record. Each returns { typed, problem, keyboard }: the character
+// typed (a string) or null, the problem or null, and the keyboard after the
+// step: { down: the key down or null, pending: 'shift', 'case' or null,
+// lowerCase }; record() also gives the record's key (null for a word that
+// names none) and whether it was pressed.
+// jump(bytes, stopOffset) plays the whole records of `bytes`, the first at
+// offset(), without stopping at each, up to the record at `stopOffset` or a
+// problem; it returns { typed, problem, keyboard } with all it typed.
+// One replay at a time: the core has one player, and starting a replay ends
+// the one before, whose calls then throw.
+let replaysStarted = 0;
+
 export function startReplay() {
+  const replay = ++replaysStarted;
+  const current = () => {
+    if (replay !== replaysStarted) throw new Error('a newer replay has replaced this one');
+  };
   const keyboard = () => ({
     down: keyAt(core._web_replay_down_key()),
     pending: PENDING[core._web_replay_pending()],
@@ -165,14 +260,34 @@ export function startReplay() {
   });
   return {
     header(bytes) {
-      core.HEAPU8.set(bytes.subarray(0, 16), core._web_input());
-      return step(core._web_replay_header(Math.min(bytes.length, 16)) === 1);
+      current();
+      const start = bytes.subarray(0, FORMAT.headerSize);
+      core.HEAPU8.set(start, core._web_input());
+      return step(core._web_replay_header(start.length) === 1);
     },
-    record(tag, event) {
-      const typed = core._web_replay_record(tag >>> 0, event >>> 0);
-      return step(typed !== PLAYBACK_STOPPED, typed);
+    record(bytes) {
+      current();
+      core.HEAPU8.set(bytes.subarray(0, FORMAT.recordSize), core._web_input());
+      const typed = core._web_replay_record();
+      return { ...step(typed !== PLAYBACK_STOPPED, typed), key: keyAt(core._web_replayed_key()), press: core._web_replayed_press() === 1 };
+    },
+    jump(bytes, stopOffset) {
+      current();
+      const parts = [];
+      feed(bytes, (size) => {
+        const typed = core._web_replay_records(size, stopOffset);
+        const text = core._web_replay_text();
+        parts.push(latin1.decode(core.HEAPU8.subarray(text, text + typed)));
+        return core._web_replay_stopped() === 1 || core._web_replay_offset() >= stopOffset;
+      });
+      return { ...step(core._web_replay_stopped() === 0), typed: parts.join('') };
+    },
+    offset() {
+      current();
+      return core._web_replay_offset();
     },
     finish(trailingBytes) {
+      current();
       return step(core._web_replay_finish(trailingBytes) === 1);
     },
   };

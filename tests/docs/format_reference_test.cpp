@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "keyboard/key_characters.h"
-#include "keyboard/keyboard_picture.h"
+#include "drawing/keyboard_picture.h"
 #include "macro/macro_writer.h"
 #include "support/conversion_run.h"
 

@@ -1,52 +1,36 @@
-// The page: sends texts and macros to the worker, shows what comes back, and
-// replays a macro on the keyboard's picture, which the core draws.
-import { keyboardPicture, shownName, startReplay } from './text2macro.mjs';
+// The page: its controls and what it shows. The work goes to the worker
+// (requests.js), the words come from words.js, the replay's steps from
+// replay.js, the keyboard's marks from keyboard_view.js; the format is the
+// core's, through the module.
+import { FORMAT, isMacro, keyboardPicture, shownName } from './text2macro.mjs';
+import { markKeys, showKey } from './keyboard_view.js';
+import { openReplay, recordCount, replayHeader, replayJump, replayStep } from './replay.js';
+import { cancel, openRequests, send, take } from './requests.js';
+import {
+  baseName, codeText, encodingNote, LARGE_MACRO, plural, progressSentence, shownCharacter, sizeNote, sizeText,
+  summarySentence, whatHappened,
+} from './words.js';
 
 const $ = (id) => document.getElementById(id);
-const worker = new Worker('worker.js', { type: 'module' });
-const SIGNATURE = 'Ixo-KeyMacro';
+const requests = openRequests(new Worker('worker.js', { type: 'module' }));
 const TYPING_PAUSE_MS = 150;
 const SHOW_PROGRESS_FROM = 1 << 20;  // bytes of text or macro
-const LARGE_MACRO = 100e6;           // bytes: the size note warns from here
-const EXAMPLE = 'Dear Ann,\nThe meeting is at 10:30 (room 4), not 9!\nSee you there - "Bob".\n';
+// With the nearest characters on, ë and the quotes are typed as e and ", and
+// the smiling face, which has no nearest characters, is skipped.
+const EXAMPLE = 'Dear Zoë,\nThe meeting is at 10:30 (room 4), not 9!\nSee you there ☺ “Bob”.\n';
 
-let latest = 0;        // the newest request; older answers are dropped
-let request = null;    // { id, kind, name, source, fromFile }
 let lastText = null;   // the last text request, to run again when an option changes
 let downloadUrl = null;
 let typingTimer = 0;
 let converted = null;  // the macro on offer: { macro, name }
-let checked = null;    // the last checked macro: { file, name }
+let checked = null;    // the last checked macro: { file, name, problem }
 
 $('keyboard').innerHTML = keyboardPicture();
 
-const plural = (count, word, words = `${word}s`) => `${count.toLocaleString('en')} ${count === 1 ? word : words}`;
+// ---- Requests ----
 
-function sizeText(bytes) {
-  if (bytes < 1000) return plural(bytes, 'byte');
-  const units = ['kB', 'MB', 'GB', 'TB'];
-  let value = bytes / 1000;
-  let unit = 0;
-  for (; value >= 1000 && unit < units.length - 1; ++unit) value /= 1000;
-  return `${value.toLocaleString('en', { maximumFractionDigits: value < 10 ? 1 : 0 })} ${units[unit]}`;
-}
-
-function durationText(ms) {
-  const seconds = Math.max(1, Math.round(ms / 1000));
-  return seconds < 90 ? plural(seconds, 'second') : plural(Math.round(seconds / 60), 'minute');
-}
-
-function baseName(fileName) {
-  const dot = fileName.lastIndexOf('.');
-  return dot > 0 ? fileName.slice(0, dot) : fileName || 'text';
-}
-
-// ---- Requests to the worker ----
-
-function send(job) {
-  latest += 1;
-  request = { ...job, id: latest };
-  worker.postMessage(request);
+function sendJob(job) {
+  send(requests, job);
   const large = job.source.size >= SHOW_PROGRESS_FROM;
   $('progress-box').hidden = !large;
   $('progress').removeAttribute('value');
@@ -70,18 +54,20 @@ function clearMacro(status) {
 function convertText(source, name, fromFile) {
   lastText = { source, name, fromFile };
   clearMacro(fromFile ? `Converting ${name}…` : 'Converting the typed text…');
-  send({ kind: 'convert', source, name, fromFile, encoding: fromFile ? $('encoding').value : 'UTF-8',
+  sendJob({ kind: 'convert', source, name, fromFile, encoding: fromFile ? $('encoding').value : 'UTF-8',
     translit: $('translit').checked });
 }
 
 function convertTyped() {
   $('text-file').value = '';  // the typed text replaces any file
+  $('source').textContent = '';
   convertText(new Blob([$('text').value]), 'text', false);
 }
 
 function convertFile(file) {
   clearTimeout(typingTimer);
   $('text').value = '';  // one source at a time: the results are the file's
+  $('source').textContent = `The results below are about the file ${file.name}; typing a text replaces it.`;
   convertText(file, file.name, true);
 }
 
@@ -92,73 +78,74 @@ function checkMacro(file) {
   $('check-line').hidden = true;
   $('check-result').className = '';
   $('check-sentence').textContent = `Checking ${file.name}…`;
-  send({ kind: 'check', source: file, name: file.name });
+  sendJob({ kind: 'check', source: file, name: file.name });
 }
 
 $('cancel').addEventListener('click', () => {
-  if (!request) return;
-  const { kind, name } = request;
-  latest += 1;
-  worker.postMessage({ kind: 'cancel', id: latest });
-  request = null;
+  const cancelled = cancel(requests);
+  if (!cancelled) return;
   $('progress-box').hidden = true;
-  if (kind === 'convert') {
+  if (cancelled.kind === 'convert') {
     $('text-file').value = '';
     lastText = null;  // an option changed now converts nothing: the user chooses again
-    clearMacro(`Cancelled: ${name} was not converted.`);
+    clearMacro(`Cancelled: ${cancelled.name} was not converted.`);
   } else {
     $('macro-file').value = '';
-    $('check-sentence').textContent = `Cancelled: ${name} was not checked.`;
+    $('check-sentence').textContent = `Cancelled: ${cancelled.name} was not checked.`;
   }
 });
 
 // ---- What comes back ----
 
-function showProgress({ done, total, output, elapsed }) {
-  if (!request) return;
+function showProgress(data, request) {
   $('progress-box').hidden = false;
-  $('progress').max = total;
-  $('progress').value = done;
-  const left = done > 0 ? (elapsed * (total - done)) / done : 0;
-  const parts = [`${sizeText(done)} of ${sizeText(total)} read`];
-  if (request.kind === 'convert') parts.push(`the macro is ${sizeText(output)} so far`);
-  else parts.push(`${plural(output, 'character')} typed so far`);
-  if (done > 0 && elapsed > 500) parts.push(`about ${durationText(left)} left`);
-  $('progress-text').textContent = `${parts.join('; ')}.`;
+  $('progress').max = data.total;
+  $('progress').value = data.done;
+  $('progress-text').textContent = progressSentence({ ...data, kind: request.kind });
 }
 
-function codeText(code, encoding) {
-  if (code >= 0x80000000) return `byte 0x${(code & 0xFF).toString(16).toUpperCase().padStart(2, '0')}`;
-  if (encoding === '8-bit') return `0x${code.toString(16).toUpperCase().padStart(2, '0')}`;
-  return `U+${code.toString(16).toUpperCase().padStart(4, '0')}`;
+function tableRow(place, encoding) {
+  const row = document.createElement('tr');
+  if (place.spelled) row.className = 'replaced';
+  for (const text of [place.line, place.column, codeText(place.code, encoding), shownCharacter(place.code, encoding), whatHappened(place)]) {
+    const cell = document.createElement('td');
+    cell.textContent = text;
+    row.append(cell);
+  }
+  return row;
 }
 
-function shownCharacter(code, encoding) {
-  if (code >= 0x80000000) return '(not UTF-8)';
-  const names = { 0x09: 'tab', 0x20: 'space', 0x0D: 'carriage return', 0x00: 'zero', 0xA0: 'no-break space' };
-  if (names[code]) return names[code];
-  if (code < 0x20 || code === 0x7F || (code >= 0x80 && code < 0xA0 && encoding !== '8-bit')) return '(control)';
-  if (encoding === '8-bit' && code >= 0x80) return new TextDecoder('windows-1252').decode(Uint8Array.of(code));
-  if (code >= 0xD800 && code < 0xE000) return '(half of a pair)';
-  return String.fromCodePoint(code);
+// The text's start, with each character without a key marked.
+function markedText(result) {
+  const marked = [];
+  let from = 0;
+  const preview = result.preview;
+  const piece = (to) => (typeof preview === 'string' ? preview.slice(from, to) : preview.slice(from, to).join(''));
+  for (const place of result.places) {
+    if (place.index >= preview.length) break;
+    marked.push(piece(place.index));
+    const mark = document.createElement('mark');
+    const character = preview[place.index];
+    mark.textContent = character === '\n' ? '↵\n' : character === '\t' ? '⇥' : character;
+    if (place.spelled) mark.className = 'replaced';
+    mark.title = `line ${place.line}, column ${place.column}: ${codeText(place.code, result.encoding)}, ${whatHappened(place)}`;
+    marked.push(mark);
+    from = place.index + 1;
+  }
+  marked.push(piece(preview.length));
+  if (result.unitCount > preview.length) marked.push('\n…');
+  return marked;
 }
 
 function showConverted(result) {
   converted = { macro: result.macro, name: `${baseName(result.name)}.macro` };
-  const what = result.fromFile ? result.name : 'The typed text';
-  $('summary').textContent = `${what}: ${plural(result.unitCount, 'character')} give ${plural((result.macroSize - 16) / 8, 'key event')}` +
-    ` in a macro of ${sizeText(result.macroSize)}.`;
-  if (result.fromFile) {
-    $('encoding-note').hidden = false;
-    $('encoding-note').textContent = `Read as ${result.encoding}: ${result.reason}.`;
-  }
-  const ratio = result.textSize > 0 ? result.macroSize / result.textSize : 0;
-  $('size-note').hidden = result.macroSize < 1e6;
+  $('summary').textContent = summarySentence({ ...result, headerSize: FORMAT.headerSize, recordSize: FORMAT.recordSize });
+  $('encoding-note').hidden = !result.fromFile;
+  if (result.fromFile) $('encoding-note').textContent = encodingNote(result);
+  const note = sizeNote(result.macroSize, result.textSize);
+  $('size-note').hidden = note === null;
   $('size-note').className = result.macroSize >= LARGE_MACRO ? 'warning' : '';
-  $('size-note').textContent = `The macro is ${sizeText(result.macroSize)} (${result.macroSize.toLocaleString('en')} bytes), ` +
-    `${ratio.toLocaleString('en', { maximumFractionDigits: 0 })} times the size of the text: every character takes ` +
-    'at least 16 bytes.' + (result.macroSize >= LARGE_MACRO
-    ? ' That is large: make sure the disk it goes to has room, and that the program that replays it can take a file this size.' : '');
+  $('size-note').textContent = note ?? '';
 
   if (downloadUrl) URL.revokeObjectURL(downloadUrl);
   downloadUrl = URL.createObjectURL(result.macro);
@@ -168,49 +155,14 @@ function showConverted(result) {
   $('details').hidden = false;
   $('skipped-count').textContent = result.reported.toLocaleString('en');
   $('replaced-count').textContent = result.spelled.toLocaleString('en');
-  const rows = result.places.map((place) => {
-    const row = document.createElement('tr');
-    if (place.spelled) row.className = 'replaced';
-    for (const text of [place.line, place.column, codeText(place.code, result.encoding), shownCharacter(place.code, result.encoding),
-      place.spelled ? 'typed as the nearest characters' : 'skipped']) {
-      const cell = document.createElement('td');
-      cell.textContent = text;
-      row.append(cell);
-    }
-    return row;
-  });
-  $('places').tBodies[0].replaceChildren(...rows);
+  $('places').tBodies[0].replaceChildren(...result.places.map((place) => tableRow(place, result.encoding)));
   const listed = result.places.length;
   const all = result.reported + result.spelled;
   $('places-more').hidden = listed === all;
   $('places-more').textContent = `The first ${listed.toLocaleString('en')} of ${all.toLocaleString('en')} are listed.`;
-
-  // The text's start, with each character without a key marked.
-  const marked = [];
-  let from = 0;
-  const preview = result.preview;
-  for (const place of result.places) {
-    if (place.index >= preview.length) break;
-    marked.push(text(preview, from, place.index));
-    const mark = document.createElement('mark');
-    const character = preview[place.index];
-    mark.textContent = character === '\n' ? '↵\n' : character === '\t' ? '⇥' : character;
-    if (place.spelled) mark.className = 'replaced';
-    mark.title = `line ${place.line}, column ${place.column}: ${codeText(place.code, result.encoding)}, ` +
-      (place.spelled ? 'typed as the nearest characters' : 'skipped');
-    marked.push(mark);
-    from = place.index + 1;
-  }
-  marked.push(text(preview, from, preview.length));
-  if (result.unitCount > preview.length) marked.push('\n…');
-  $('marked').replaceChildren(...marked);
+  $('marked').replaceChildren(...markedText(result));
   $('typed').textContent = result.typed + (result.typedCut ? '\n…' : '');
   if (result.fromFile) bringIntoView($('macro-heading'));
-}
-
-// A piece of the preview, which is a string or an array of characters.
-function text(preview, from, to) {
-  return typeof preview === 'string' ? preview.slice(from, to) : preview.slice(from, to).join('');
 }
 
 // On a small screen the results are below the text: show them when they are ready.
@@ -219,48 +171,12 @@ function bringIntoView(element) {
   if (box.top < 0 || box.top > window.innerHeight - 80) element.scrollIntoView({ block: 'start' });
 }
 
-function keyName(key) {
-  if (!key) return 'a key';
-  const label = document.querySelector(`#key-${key.group}-${key.line} .kb-alone`)?.textContent ?? '?';
-  const name = { '↵': 'new line', shift: 'shift', 'case A': 'case A', 'case B': 'case B', space: 'space' }[label] ?? label;
-  return `${name} (group ${key.group}, line ${key.line})`;
-}
-
-// A problem in plain words: what happened, for someone who has never read the format.
-function problemSentence(problem) {
-  const key = keyName(problem.key);
-  switch (problem.kind) {
-    case 'short-header': return 'This file is too short to be a key macro: it ends before its 16-byte header is complete.';
-    case 'wrong-signature': return 'This is not a key macro: it does not start with the signature "Ixo-KeyMacro".';
-    case 'header-word': return 'The macro\'s header is damaged: the word after the signature should be 0.';
-    case 'wrong-tag': return 'A record of the macro is damaged: it does not start with the tag every record has.';
-    case 'partial-record': return 'The file was cut short: its last record is incomplete.';
-    case 'reserved-bits':
-    case 'group-out-of-range':
-    case 'line-mask':
-    case 'no-key': return 'A record names a key that the keyboard does not have.';
-    case 'press-while-down':
-      return problem.otherKey && problem.key && problem.otherKey.group === problem.key.group && problem.otherKey.line === problem.key.line
-        ? `A key is pressed twice: ${key} is pressed again before it is released.`
-        : `Two keys are down at once: ${key} is pressed while ${keyName(problem.otherKey)} is still down.`;
-    case 'release-not-down': return `A key is released that is not down: ${key}.`;
-    case 'shift-before-unshiftable': return `Shift is struck before ${key}, which has no character after shift.`;
-    case 'case-toggle-broken': return `The case toggle is broken: case A is followed by ${key} instead of case B.`;
-    case 'case-b-alone': return 'The case toggle is broken: case B is struck without case A just before it.';
-    case 'ends-key-down': return `The macro ends with a key still down: ${key}.`;
-    case 'ends-shift-pending': return 'The macro ends right after a stroke of shift, with nothing to shift.';
-    case 'ends-within-case-toggle': return 'The macro ends in the middle of a case toggle: case A without case B.';
-    case 'ends-lower-case': return 'The macro ends with the letters in lower case: it was most likely cut short, as text2macro ends every macro in upper case.';
-    default: return 'The macro has a problem.';
-  }
-}
-
 function showChecked(result, file) {
-  checked = { file, name: result.name };
+  checked = { file, name: result.name, problem: result.problem };
   const sentence = $('check-sentence');
   if (result.problem) {
     $('check-result').className = 'problem';
-    sentence.textContent = `${result.name} is not a good macro. ${problemSentence(result.problem)}`;
+    sentence.textContent = `${result.name} is not a good macro. ${result.problem.sentence}`;
     $('check-line').hidden = false;
     $('check-line').firstElementChild.textContent =
       `macro2text: ${shownName(result.name)}: offset ${result.problem.offset}: ${result.problem.message}`;
@@ -274,20 +190,16 @@ function showChecked(result, file) {
   bringIntoView($('check-heading'));
 }
 
-worker.onmessage = ({ data }) => {
-  if (data.kind === 'ready' || data.id !== latest) return;
-  if (data.kind === 'progress') {
-    showProgress(data);
-    return;
-  }
+requests.worker.onmessage = ({ data }) => {
+  const taken = take(requests, data);
+  if (!taken) return;
+  if (taken.kind === 'progress') return showProgress(data, taken.request);
   $('progress-box').hidden = true;
-  const answered = request;
-  request = null;
-  const kind = answered?.kind;
+  const { kind } = taken.request;
   if (data.kind === 'converted') showConverted(data);
-  else if (data.kind === 'checked') showChecked(data, answered.source);
-  else if (data.kind === 'failed' && kind === 'check') $('check-sentence').textContent = `${data.name} could not be read: ${data.message}`;
-  else if (data.kind === 'failed') clearMacro(`${data.name} could not be converted: ${data.message}`);
+  else if (data.kind === 'checked') showChecked(data, taken.request.source);
+  else if (kind === 'check') $('check-sentence').textContent = `${data.name} could not be read: ${data.message}`;
+  else clearMacro(`${data.name} could not be converted: ${data.message}`);
 };
 
 // ---- Input ----
@@ -299,6 +211,7 @@ $('text').addEventListener('input', () => {
 
 $('example').addEventListener('click', () => {
   $('text').value = EXAMPLE;
+  $('translit').checked = true;  // so that the example shows both what is skipped and what is typed nearly
   convertTyped();
   bringIntoView($('macro-heading'));
 });
@@ -314,11 +227,6 @@ $('macro-file').addEventListener('change', (event) => event.target.files[0] && c
 
 // A file dropped anywhere goes where it belongs: a macro, known by its
 // signature, to the check, anything else to the text.
-async function isMacro(file) {
-  const start = new Uint8Array(await file.slice(0, SIGNATURE.length).arrayBuffer());
-  return String.fromCharCode(...start) === SIGNATURE;
-}
-
 document.addEventListener('dragover', (event) => {
   event.preventDefault();
   document.body.classList.add('dropping');
@@ -331,7 +239,7 @@ document.addEventListener('drop', async (event) => {
   document.body.classList.remove('dropping');
   const file = event.dataTransfer?.files[0];
   if (!file) return;
-  if (await isMacro(file)) {
+  if (isMacro(new Uint8Array(await file.slice(0, FORMAT.signature.length).arrayBuffer()))) {
     $('macro-file').value = '';
     checkMacro(file);
   } else {
@@ -342,151 +250,99 @@ document.addEventListener('drop', async (event) => {
 
 // ---- The replay ----
 
-const RECORDS_READ = 8192;  // records read from the macro at a time
-const replay = {
-  source: null, player: null, offset: 0, buffer: null, bufferAt: 0, typed: '', timer: 0, ended: true, records: 0,
-};
-
-function markKeys(keyboard, problem) {
-  for (const key of document.querySelectorAll('#keyboard .kb-key')) key.classList.remove('kb-down', 'kb-pending', 'kb-fault');
-  const mark = (key, name) => key && document.getElementById(`key-${key.group}-${key.line}`)?.classList.add(name);
-  mark(keyboard?.down, 'kb-down');
-  // A shift waits for its key; the first case key for the second.
-  const waiting = { shift: '.kb-shift', case: '.kb-case' }[keyboard?.pending];
-  if (waiting) for (const key of document.querySelectorAll(`#keyboard ${waiting}`)) key.classList.add('kb-pending');
-  if (problem) {
-    mark(problem.key, 'kb-fault');
-    mark(problem.otherKey, 'kb-fault');
-  }
-  $('keyboard').classList.toggle('kb-lower', Boolean(keyboard?.lowerCase));
-}
+let session = null;
+let timer = 0;
+let busy = false;  // a step or a jump is under way
 
 function showReplayText() {
-  const text = replay.typed.length > 4000 ? `…${replay.typed.slice(-4000)}` : replay.typed;
-  $('replay-text').textContent = text;
+  $('replay-text').textContent = session.typed;
   $('replay-text').scrollTop = $('replay-text').scrollHeight;
 }
 
 // The replay's status, spoken only where it rests (a pause, a single step,
-// the end or a problem), not at every record while it plays.
-function sayReplayStatus() {
-  const status = $('replay-status').textContent;
-  if ($('replay-said').textContent !== status) $('replay-said').textContent = status;
+// a jump, the end or a problem), not at every record while it plays.
+function say(status) {
+  $('replay-status').textContent = status;
+  if (!timer && $('replay-said').textContent !== status) $('replay-said').textContent = status;
 }
 
-function stopReplay(ended) {
-  const wasPlaying = replay.timer !== 0;
-  clearInterval(replay.timer);
-  replay.timer = 0;
-  if (wasPlaying) queueMicrotask(sayReplayStatus);
-  replay.ended = ended;
-  $('replay-play').textContent = 'Play';
-  $('replay-play').disabled = ended;
-  $('replay-step').disabled = ended;
+function setPlaying(playing) {
+  clearInterval(timer);
+  timer = playing ? setInterval(stepOnce, 1000 / Number($('replay-speed').value)) : 0;
+  $('replay-play').textContent = playing ? 'Pause' : 'Play';
+  if (!playing) say($('replay-status').textContent);
 }
 
-function replayProblem(problem) {
-  stopReplay(true);
-  $('replay-problem').hidden = false;
-  $('replay-problem').textContent = `${problemSentence(problem)} (macro2text: ${shownName(replay.name)}: offset ${problem.offset}: ${problem.message})`;
-  $('replay-status').textContent = `Stopped at byte ${problem.offset.toLocaleString('en')}.`;
-  sayReplayStatus();
-}
-
-async function startReplaySession(source, name) {
-  stopReplay(false);
-  Object.assign(replay, { source, name, player: startReplay(), offset: 16, buffer: null, bufferAt: 0, typed: '', records: 0 });
-  $('replay').hidden = false;
-  $('replay-title').textContent = `Replaying ${name}, ${plural(Math.max(0, Math.floor((source.size - 16) / 8)), 'record')}.`;
-  $('replay-problem').hidden = true;
+// Shows what a step, a jump or the header returned.
+function show(step) {
+  if (step.keyboard) markKeys($('keyboard'), step.keyboard, step.problem);
+  if (step.key) showKey($('keyboard'), step.key);
+  if (step.problem) {
+    $('replay-problem').hidden = false;
+    $('replay-problem').textContent = `${step.problem.sentence} (macro2text: ${shownName(session.name)}: offset ` +
+      `${step.problem.offset}: ${step.problem.message})`;
+    showKey($('keyboard'), step.problem.key);
+  }
+  if (session.ended && timer) setPlaying(false);
+  for (const id of ['replay-play', 'replay-step', 'replay-end', 'replay-go']) $(id).disabled = session.ended;
+  $('replay-fault').disabled = session.ended;
   showReplayText();
-  const read = await readForReplay(source.slice(0, 16));
-  if (!read) return;
-  const header = new Uint8Array(read);
-  const step = replay.player.header(header);
-  markKeys(step.keyboard, step.problem);
-  if (step.problem) return replayProblem(step.problem);
-  $('replay-status').textContent = 'The header is good. Play, or step one record at a time.';
-  sayReplayStatus();
+  say(step.status);
+}
+
+async function whileBusy(work) {
+  if (busy || !session || session.ended) return;
+  busy = true;
+  try {
+    show(await work(session));
+  } finally {
+    busy = false;
+  }
+}
+
+const stepOnce = () => whileBusy(replayStep);
+const jumpTo = (number) => whileBusy((replayed) => {
+  setPlaying(false);
+  return replayJump(replayed, number, (done, total) => {
+    $('replay-status').textContent = `Going ahead: ${Math.floor((100 * done) / total)}%…`;
+  });
+});
+
+async function beginReplay(source, name, knownProblem) {
+  setPlaying(false);
+  session = openReplay(source, name);
+  busy = false;
+  const count = recordCount(source.size);
+  $('replay').hidden = false;
+  $('replay-title').textContent = `Replaying ${name}, ${plural(count, 'record')}.`;
+  $('replay-problem').hidden = true;
+  $('replay-number').max = String(Math.max(1, count));
+  $('replay-number').value = '1';
+  // The fault of a checked macro is known: the replay can go straight to it.
+  $('replay-fault').hidden = !knownProblem || knownProblem.offset < FORMAT.headerSize;
+  $('replay-fault').dataset.record = knownProblem ? String(Math.floor((knownProblem.offset - FORMAT.headerSize) / FORMAT.recordSize) + 1) : '';
+  markKeys($('keyboard'), null, null);
+  await whileBusy(replayHeader);
   bringIntoView($('keyboard-heading'));
 }
 
-// The bytes of a piece of the macro being replayed, or null, with a
-// sentence, when the file is no longer there to read (a newer conversion
-// replaced it, or the browser let it go).
-async function readForReplay(piece) {
-  try {
-    return await piece.arrayBuffer();
-  } catch {
-    stopReplay(true);
-    $('replay-status').textContent = `${replay.name} can no longer be read: it was replaced or removed. ` +
-      'Convert or choose it again to replay it.';
-    return null;
-  }
-}
-
-async function replayStep() {
-  if (replay.ended || replay.busy) return;
-  replay.busy = true;
-  try {
-    const at = replay.offset;
-    if (at + 8 > replay.source.size) {
-      const step = replay.player.finish(replay.source.size - at);
-      markKeys(step.keyboard, step.problem);
-      if (step.problem) return replayProblem(step.problem);
-      stopReplay(true);
-      $('replay-status').textContent = `The end: a good macro, ${plural(replay.records, 'record')} played.`;
-      sayReplayStatus();
-      return;
-    }
-    if (!replay.buffer || at + 8 > replay.bufferAt + replay.buffer.byteLength) {
-      const end = Math.min(replay.source.size, at + 8 * RECORDS_READ);
-      const bytes = await readForReplay(replay.source.slice(at, end));
-      if (!bytes) return;
-      replay.buffer = new DataView(bytes);
-      replay.bufferAt = at;
-    }
-    const tag = replay.buffer.getUint32(at - replay.bufferAt, true);
-    const event = replay.buffer.getUint32(at - replay.bufferAt + 4, true);
-    const step = replay.player.record(tag, event);
-    markKeys(step.keyboard, step.problem);
-    if (step.problem) return replayProblem(step.problem);
-    replay.offset += 8;
-    replay.records += 1;
-    const pressed = (event & 0x01000000) !== 0;
-    const key = { group: (event >>> 16) & 0xFF, line: 31 - Math.clz32(event & 0xFFFF) };
-    let status = `Record ${replay.records.toLocaleString('en')}, byte ${at.toLocaleString('en')}: ${pressed ? 'press' : 'release'} ${keyName(key)}`;
-    if (step.typed !== null) {
-      replay.typed += step.typed;
-      status += step.typed === '\n' ? ': a new line is typed.' : `: "${step.typed}" is typed.`;
-      showReplayText();
-    } else {
-      status += '.';
-    }
-    $('replay-status').textContent = status;
-    if (!replay.timer) sayReplayStatus();  // a single step
-  } finally {
-    replay.busy = false;
-  }
-}
-
-$('replay-play').addEventListener('click', () => {
-  if (replay.timer) return stopReplay(false);
-  replay.timer = setInterval(replayStep, 1000 / Number($('replay-speed').value));
-  $('replay-play').textContent = 'Pause';
-});
-$('replay-speed').addEventListener('change', () => {
-  if (!replay.timer) return;
-  clearInterval(replay.timer);
-  replay.timer = setInterval(replayStep, 1000 / Number($('replay-speed').value));
-});
+$('replay-play').addEventListener('click', () => setPlaying(!timer));
+$('replay-speed').addEventListener('change', () => timer && setPlaying(true));
 $('replay-step').addEventListener('click', () => {
-  if (replay.timer) stopReplay(false);
-  replayStep();
+  if (timer) setPlaying(false);
+  stepOnce();
 });
-$('replay-restart').addEventListener('click', () => replay.source && startReplaySession(replay.source, replay.name));
-$('replay-macro').addEventListener('click', () => converted && startReplaySession(converted.macro, converted.name));
-$('replay-checked').addEventListener('click', () => checked?.file && startReplaySession(checked.file, checked.name));
+$('replay-restart').addEventListener('click', () => session && beginReplay(session.source, session.name, checked?.file === session.source ? checked.problem : null));
+$('replay-end').addEventListener('click', () => jumpTo(Infinity));
+// Through the faulty record, which stops the replay with its keys marked.
+$('replay-fault').addEventListener('click', () => jumpTo(Number($('replay-fault').dataset.record) + 1));
+$('replay-jump').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const number = Math.floor(Number($('replay-number').value));
+  if (number >= 1) jumpTo(number);
+});
+$('replay-macro').addEventListener('click', () => converted && beginReplay(converted.macro, converted.name, null));
+$('replay-checked').addEventListener('click', () => checked && beginReplay(checked.file, checked.name, checked.problem));
 
 if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
   navigator.serviceWorker.register('service-worker.js').catch(() => {});

@@ -3,8 +3,8 @@
 // written as it comes, to a file of the origin's private storage where the
 // browser has one (else to a Blob of parts), so memory stays flat. A newer
 // request stops the one under way at its next slice.
-import { startConversion, startPlayback } from './text2macro.mjs';
-import { firstBadByte, unfinishedTail } from './utf8_scan.js';
+import { sizeText } from './words.js';
+import { firstBadUtf8Byte, markedEncoding, spelling, startConversion, startPlayback, unfinishedUtf8Tail } from './text2macro.mjs';
 
 const SLICE_SIZE = 32 << 20;        // bytes read from a file at a time: larger slices read faster
 const PREVIEW_UNITS = 20000;        // of the text, and of what the macro types
@@ -13,7 +13,6 @@ const LISTED_PLACES = 1000;         // characters without a key listed with thei
 const PROGRESS_EVERY_MS = 100;
 const BLOB_PART_SIZE = 64 << 20;    // the Blob of a macro is built from parts this large
 const STORAGE_FROM = 1 << 20;       // texts from this size write their macro to storage
-const UTF16_MARKS = [[0xFF, 0xFE], [0xFE, 0xFF]];
 
 let current = 0;  // the newest request; an older one stops at its next slice
 let queue = Promise.resolve();
@@ -58,17 +57,46 @@ async function storageRoot() {
   return navigator.storage?.getDirectory?.().catch(() => null) ?? null;
 }
 
-// Removes the files of this tab, or with `othersToo` those of tabs that are gone.
+// Removes the files of this tab, or with `othersToo` those of tabs that are
+// gone; the files of a live tab are removed as soon as its lock is free,
+// that is when the tab is closed, so that closing a tab frees its storage
+// while another tab of the page is open.
 async function removeMacroFiles(othersToo) {
   const root = await storageRoot();
   if (!root) return;
   await tabHeld;
   const alive = new Set(othersToo && navigator.locks ? (await navigator.locks.query()).held.map((lock) => lock.name) : []);
+  const waitedOn = new Set();
   for await (const name of root.keys()) {
     if (!name.startsWith('macro-')) continue;
     const tab = name.slice('macro-'.length, 'macro-'.length + TAB.length);
     const own = name.startsWith(OWN_FILES);
     if (own || (othersToo && !alive.has(tabLockName(tab)))) await root.removeEntry(name).catch(() => {});
+    else if (othersToo && tab !== TAB && !waitedOn.has(tab)) {
+      waitedOn.add(tab);
+      navigator.locks.request(tabLockName(tab), () => removeFilesOf(root, tab)).catch(() => {});
+    }
+  }
+}
+
+async function removeFilesOf(root, tab) {
+  const names = [];
+  for await (const name of root.keys()) if (name.startsWith(`macro-${tab}-`)) names.push(name);
+  for (const name of names) await root.removeEntry(name).catch(() => {});
+}
+
+// After the first slice, the macro's size can be foreseen from what that
+// slice gave: where the browser says it will not keep that much, the
+// conversion stops at once rather than at the end of the room.
+async function checkRoom(output, done, total) {
+  if (!output.stored) return;
+  const estimate = await navigator.storage.estimate?.().catch(() => null);
+  if (!estimate?.quota) return;
+  const foreseen = (output.size / done) * total;
+  const left = estimate.quota - (estimate.usage ?? 0) + output.size;
+  if (foreseen > left) {
+    throw new Error(`its macro will be about ${sizeText(foreseen)}, and the browser lets this page store only ` +
+      `${sizeText(left)} here (a private window lets a page store little): not converted`);
   }
 }
 
@@ -89,6 +117,7 @@ async function openMacroOutput(id, large) {
     access.truncate(0);
     return {
       size: 0,
+      stored: true,
       write(view) {
         for (let written = 0; written < view.length;) {
           // A QuotaExceededError is worded once, where the run fails.
@@ -137,31 +166,44 @@ async function openMacroOutput(id, large) {
   };
 }
 
-const startsWithUtf16Mark = (bytes) => UTF16_MARKS.some(([a, b]) => bytes[0] === a && bytes[1] === b);
-
-// How a text is read: { utf8, prefix, encoding, reason }. A UTF-16 mark
+// How a text is read: { utf8, utf16le, encoding, reason }. A UTF-16 mark
 // always decides, as in the command; "UTF-16" without one reads the text as
-// little-endian by putting a mark before it.
+// little-endian.
 function readingOf(choice, first) {
-  if (startsWithUtf16Mark(first)) {
-    const encoding = first[0] === 0xFF ? 'UTF-16LE' : 'UTF-16BE';
-    return { utf8: false, prefix: null, encoding, reason: choice === 'auto' || choice === 'UTF-16'
-      ? 'it starts with a UTF-16 byte-order mark' : 'it starts with a UTF-16 byte-order mark, which always decides' };
-  }
-  if (choice === 'UTF-16') return { utf8: false, prefix: Uint8Array.of(0xFF, 0xFE), encoding: 'UTF-16LE', reason: 'as chosen; it has no byte-order mark, so little-endian is assumed' };
-  if (choice === '8-bit') return { utf8: false, prefix: null, encoding: '8-bit', reason: 'as chosen' };
-  if (choice === 'UTF-8') return { utf8: true, prefix: null, encoding: 'UTF-8', reason: 'as chosen' };
-  return { utf8: true, prefix: null, encoding: 'UTF-8', reason: 'it is valid UTF-8', validate: true };
+  const marked = markedEncoding(first);
+  if (marked) return { encoding: marked, reason: choice === 'auto' || choice === 'UTF-16' ? 'mark' : 'mark-decides' };
+  if (choice === 'UTF-16') return { utf16le: true, encoding: 'UTF-16LE', reason: 'chosen-no-mark' };
+  if (choice === '8-bit') return { encoding: '8-bit', reason: 'chosen' };
+  if (choice === 'UTF-8') return { utf8: true, encoding: 'UTF-8', reason: 'chosen' };
+  return { utf8: true, encoding: 'UTF-8', reason: 'valid-utf8', validate: true };
 }
+
+const AS_8BIT = (badByte) => ({ encoding: '8-bit', reason: 'not-utf8', badByte });
 
 // The text's first units, as the converter counts them: bytes in 8-bit,
 // 16-bit units in UTF-16, characters in UTF-8.
 function previewOf(first, reading) {
-  const bytes = reading.prefix ? Uint8Array.from([...reading.prefix, ...first.subarray(0, 4 * PREVIEW_UNITS)]) : first.subarray(0, 4 * PREVIEW_UNITS);
+  const bytes = first.subarray(0, 4 * PREVIEW_UNITS);
   if (reading.encoding === '8-bit') return new TextDecoder('windows-1252').decode(bytes.subarray(0, PREVIEW_UNITS));
   const label = reading.encoding === 'UTF-8' ? 'utf-8' : reading.encoding.toLowerCase();
+  // A UTF-16 text without a mark is read little-endian; the decoder drops a mark.
   const text = new TextDecoder(label).decode(bytes);
   return reading.encoding === 'UTF-8' ? Array.from(text).slice(0, PREVIEW_UNITS) : text.slice(0, PREVIEW_UNITS);
+}
+
+// Whether all `bytes` are ASCII.
+function allAscii(bytes) {
+  for (const byte of bytes) if (byte >= 0x80) return false;
+  return true;
+}
+
+// Whether the first `size` bytes of `source` are all ASCII, read again a slice at a time.
+async function startsWithAscii(source, size) {
+  for (let at = 0; at < size; at += SLICE_SIZE) {
+    const bytes = new Uint8Array(await source.slice(at, Math.min(size, at + SLICE_SIZE)).arrayBuffer());
+    if (!allAscii(bytes)) return false;
+  }
+  return true;
 }
 
 async function convertOnce(job, reading, output) {
@@ -169,7 +211,7 @@ async function convertOnce(job, reading, output) {
   const places = [];
   const previewMacro = [];
   let previewMacroSize = 0;
-  const conversion = startConversion({ utf8: reading.utf8, translit: job.translit }, {
+  const conversion = startConversion({ utf8: reading.utf8, utf16le: reading.utf16le, translit: job.translit }, {
     macro(view) {
       if (previewMacroSize < PREVIEW_MACRO_SIZE) {
         previewMacro.push(view.slice(0, PREVIEW_MACRO_SIZE - previewMacroSize));
@@ -186,29 +228,53 @@ async function convertOnce(job, reading, output) {
       }
     },
   });
-  const validator = reading.validate ? new TextDecoder('utf-8', { fatal: true }) : null;
+  let validator = reading.validate ? new TextDecoder('utf-8', { fatal: true }) : null;
   let done = 0;
   let first = null;
   let tail = new Uint8Array(0);  // the last slice's unfinished sequence, which this one finishes
-  if (reading.prefix) conversion.push(reading.prefix);
+  let finalReading = reading;
+  // Not UTF-8 after all, from the byte at `badByte` on. Where all before it
+  // is ASCII, which both read alike, the rest is read as 8-bit without
+  // starting again: one pass for a text in an 8-bit encoding. Returns false
+  // where it must start again.
+  const goOnAs8bit = async (bytes, badByte) => {
+    const before = badByte - done;  // bytes of this slice before the bad one
+    if (before < 0 || !allAscii(bytes.subarray(0, before)) || !(await startsWithAscii(job.source, done))) return false;
+    conversion.push(bytes.subarray(0, before));
+    if (!conversion.restAs8bit()) return false;
+    conversion.push(bytes.subarray(before));
+    validator = null;
+    finalReading = AS_8BIT(badByte);
+    return true;
+  };
   for await (const bytes of slicesOf(job, job.source)) {
     first ??= bytes;
     if (validator) {
+      let bad = -1;
       try {
         validator.decode(bytes, { stream: true });
       } catch {
         // The validator says only that the slice is bad: find the byte.
-        conversion.finish();
         const joined = new Uint8Array(tail.length + bytes.length);
         joined.set(tail);
         joined.set(bytes, tail.length);
-        return { invalidAt: done - tail.length + firstBadByte(joined, false) };
+        bad = done - tail.length + firstBadUtf8Byte(joined, false);
       }
-      tail = bytes.slice(bytes.length - unfinishedTail(bytes));
+      if (bad >= 0) {
+        if (!(await goOnAs8bit(bytes, bad))) {
+          conversion.finish();
+          return { invalidAt: bad };
+        }
+        done += bytes.length;
+        progress(job, done, job.source.size, output.size);
+        continue;
+      }
+      tail = bytes.slice(bytes.length - unfinishedUtf8Tail(bytes));
     }
     conversion.push(bytes);
     done += bytes.length;
     progress(job, done, job.source.size, output.size);
+    if (done === bytes.length && done < job.source.size) await checkRoom(output, done, job.source.size);
   }
   if (validator) {
     try {
@@ -218,8 +284,9 @@ async function convertOnce(job, reading, output) {
       return { invalidAt: done - tail.length };  // a sequence cut short by the end
     }
   }
-  const { unitCount } = conversion.finish();
-  return { unitCount, counts, places, previewMacro, first: first ?? new Uint8Array(0) };
+  const { unitCount, characterCount, mode } = conversion.finish();
+  for (const place of places) if (place.spelled) place.spelling = spelling(place.code, mode);
+  return { reading: finalReading, unitCount, characterCount, counts, places, previewMacro, first: first ?? new Uint8Array(0) };
 }
 
 // What the start of the macro types, for the preview.
@@ -244,19 +311,19 @@ async function convertText(job) {
   try {
     let result = await convertOnce(job, reading, output);
     if (result.invalidAt !== undefined) {
-      // Not UTF-8 after all: read again, as 8-bit.
+      // Not UTF-8 after all, with characters beyond ASCII before: read again, as 8-bit.
       output.restart();
-      reading = { utf8: false, prefix: null, encoding: '8-bit', reason: `it is not valid UTF-8 (from byte ${result.invalidAt.toLocaleString('en')} on)` };
-      result = await convertOnce(job, reading, output);
+      result = await convertOnce(job, AS_8BIT(result.invalidAt), output);
     }
+    reading = result.reading;
     checkCurrent(job);
     const macroSize = output.size;
     const macro = await output.close();
     const typed = typedPreview(result.previewMacro);
     postMessage({
       kind: 'converted', id: job.id, name: job.name, fromFile: job.fromFile, textSize: job.source.size,
-      macro, macroSize, encoding: reading.encoding, reason: reading.reason,
-      unitCount: result.unitCount, ...result.counts, places: result.places,
+      macro, macroSize, encoding: reading.encoding, reason: reading.reason, badByte: reading.badByte,
+      unitCount: result.unitCount, characterCount: result.characterCount, ...result.counts, places: result.places,
       preview: previewOf(result.first, reading), typed,
       typedCut: typed.length >= PREVIEW_UNITS || result.previewMacro.reduce((size, part) => size + part.length, 0) < macroSize,
       elapsed: performance.now() - job.started,

@@ -8,8 +8,10 @@ import { closeSync, mkdtempSync, openSync, readFileSync, readdirSync, writeFileS
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const { convert, play, startReplay, keyboardPicture, shownName } = await import(join(process.env.SITE, 'text2macro.mjs'));
-const { firstBadByte, unfinishedTail } = await import(join(process.env.SITE, 'utf8_scan.js'));
+const {
+  convert, play, startConversion, startReplay, keyboardPicture, shownName, FORMAT, isMacro, keyName, markedEncoding,
+  spelling, firstBadUtf8Byte: firstBadByte, unfinishedUtf8Tail: unfinishedTail,
+} = await import(join(process.env.SITE, 'text2macro.mjs'));
 const native = (command) => join(process.env.NATIVE, command);
 const fixtures = process.env.FIXTURES;
 
@@ -145,9 +147,8 @@ function replay(bytes) {
   let step = player.header(bytes);
   let text = '';
   let at = 16;
-  const words = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   for (; !step.problem && at + 8 <= bytes.length; at += 8) {
-    step = player.record(words.getUint32(at, true), words.getUint32(at + 4, true));
+    step = player.record(bytes.subarray(at, at + 8));
     text += step.typed ?? '';
   }
   if (!step.problem) step = player.finish(Math.max(0, bytes.length - at));
@@ -216,4 +217,117 @@ test('the first bad byte of UTF-8 is the one the core reports first, in a slice 
     if (atEnd === -1) assert.equal(first, null, `${bytes}: the core reports no bad byte`);
     else assert.equal(first?.[1], bytes[atEnd].toString(16).toUpperCase().padStart(2, '0'), `${bytes}: the core's first`);
   }
+});
+
+test('the format the page knows is the core\'s: the signature and sizes of a macro text2macro writes', () => {
+  const { stdout } = run('text2macro', new TextEncoder().encode('Ab'));
+  assert.equal(FORMAT.headerSize, 16);
+  assert.equal(FORMAT.recordSize, 8);
+  assert.equal(Buffer.from(stdout.subarray(0, FORMAT.signature.length)).toString('latin1'), FORMAT.signature);
+  assert.equal((stdout.length - FORMAT.headerSize) % FORMAT.recordSize, 0);
+  assert.equal(isMacro(stdout), true);
+  assert.equal(isMacro(stdout.subarray(0, 11)), false, 'a signature cut short');
+  assert.equal(isMacro(new TextEncoder().encode('Ixo-KeyMacrO and more')), false);
+  assert.equal(markedEncoding(Uint8Array.of(0xFF, 0xFE, 0x41, 0)), 'UTF-16LE');
+  assert.equal(markedEncoding(Uint8Array.of(0xFE, 0xFF)), 'UTF-16BE');
+  assert.equal(markedEncoding(Uint8Array.of(0xEF, 0xBB, 0xBF, 0x41)), null, 'a UTF-8 mark is text unless chosen');
+  assert.equal(markedEncoding(Uint8Array.of(0xFF)), null);
+});
+
+test('a replay step names its key and press, as the event listing names them', () => {
+  const macro = convert(new TextEncoder().encode('a\n')).macro;
+  const { stdout } = run('macro2text', macro, ['--events']);
+  // offset, event word, press or release, group, line, key, what it typed
+  const listed = new TextDecoder().decode(stdout).trim().split('\n').map((line) => line.trim().split(/\s+/)).filter((fields) => fields.length === 7);
+  const player = startReplay();
+  player.header(macro);
+  const steps = [];
+  for (let at = 16; at < macro.length; at += 8) steps.push(player.record(macro.subarray(at, at + 8)));
+  assert.equal(steps.length, listed.length);
+  steps.forEach((step, i) => {
+    const [, , press, group, line] = listed[i];
+    assert.deepEqual([step.press ? 'press' : 'release', step.key.group, step.key.line], [press, Number(group), Number(line)], listed[i].join(' '));
+  });
+  assert.equal(keyName(steps[0].key), 'case A (group 0, line 1)');
+  assert.equal(keyName({ group: 1, line: 9 }), 'new line (group 1, line 9)');
+  assert.equal(keyName({ group: 2, line: 0 }), 'A (group 2, line 0)');
+  assert.equal(keyName(null), 'a key');
+});
+
+test('a jump ahead types and stops as record-by-record steps do, at a record number or at the fault', () => {
+  for (const [name, bytes] of macros()) {
+    const macro = new Uint8Array(bytes);
+    if (macro.length < 16) continue;
+    const stepped = replay(macro);
+    const player = startReplay();
+    const header = player.header(macro);
+    if (header.problem) continue;
+    const records = macro.subarray(16, 16 + Math.floor((macro.length - 16) / 8) * 8);
+    const jumped = player.jump(records, Infinity);
+    const end = jumped.problem ? jumped : player.finish(macro.length - 16 - records.length);
+    assert.equal(jumped.typed, stepped.text, `${name}: text`);
+    assert.deepEqual(end.problem, stepped.problem, `${name}: problem`);
+  }
+  // To a record number, then on one record at a time.
+  const macro = convert(new TextEncoder().encode('Hello, World\n'.repeat(3000))).macro;
+  const player = startReplay();
+  player.header(macro);
+  const target = 16 + 8 * 1000;
+  const jumped = player.jump(macro.subarray(16), target);
+  assert.equal(player.offset(), target);
+  const next = player.record(macro.subarray(target, target + 8));
+  const whole = replay(macro.subarray(0, target + 8));
+  assert.equal(jumped.typed + (next.typed ?? ''), whole.text);
+  assert.deepEqual(next.keyboard, whole.keyboard);
+});
+
+test('every problem has a sentence in plain words, naming its keys', () => {
+  for (const [name, bytes] of macros()) {
+    const { problem } = play(new Uint8Array(bytes));
+    if (!problem) continue;
+    assert.match(problem.sentence, /^[A-Z].*\.$/s, `${name}: ${problem.sentence}`);
+    assert.doesNotMatch(problem.sentence, /has a problem/, `${name}: a sentence of its own`);
+    if (problem.key && !/case B|shift, with nothing|case A without/.test(problem.sentence)) {
+      assert.ok(problem.sentence.includes(keyName(problem.key)), `${name}: ${problem.sentence}`);
+    }
+  }
+  assert.match(play(new TextEncoder().encode('not a macro at all')).problem.sentence, /signature "Ixo-KeyMacro"/);
+});
+
+test('spelling() is what text2macro --translit types for a character, and characters count a UTF-16 pair once', () => {
+  for (const [code, text] of [[0xE9, 'é'], [0x201C, '“'], [0x416, 'Ж'], [0x2192, '→']]) {
+    const typed = play(run('text2macro', new TextEncoder().encode(text), ['-u', '-t']).stdout).text;
+    assert.equal(spelling(code, 'UTF-8'), typed, text);
+  }
+  assert.equal(spelling(0x93, '8-bit'), '"', 'a byte read as Windows-1252');
+  assert.equal(spelling(0x1F600, 'UTF-8'), '');
+  const text = 'a😀b';
+  const counts = (bytes, options) => {
+    const conversion = startConversion(options, { macro() {}, reports() {} });
+    conversion.push(bytes);
+    return conversion.finish();
+  };
+  assert.deepEqual(counts(utf16(text, true)), { mode: 'UTF-16LE', unitCount: 4, characterCount: 3 });
+  assert.deepEqual(counts(new TextEncoder().encode(text), { utf8: true }), { mode: 'UTF-8', unitCount: 3, characterCount: 3 });
+  // Without a mark, read as UTF-16 little-endian when asked: as with the mark.
+  const marked = utf16('Hi\u00e9', true);
+  assert.deepEqual(convert(marked.subarray(2), { utf16le: true }), convert(marked));
+});
+
+test('restAs8bit() after ASCII gives the 8-bit macro in one pass', () => {
+  const text = Uint8Array.from([...new TextEncoder().encode('Caf'), 0xE9, 0x20, 0x93, 0x41, 0x94]);
+  const macro = [];
+  const reports = [];
+  const conversion = startConversion({ utf8: true }, { macro: (view) => macro.push(...view), reports: (bytes) => reports.push(...bytes) });
+  conversion.push(text.subarray(0, 3));
+  assert.equal(conversion.restAs8bit(), true);
+  conversion.push(text.subarray(3));
+  assert.equal(conversion.finish().mode, '8-bit');
+  const eightBit = run('text2macro', text);
+  assert.deepEqual(Uint8Array.from(macro), eightBit.stdout);
+  assert.deepEqual(Uint8Array.from(reports), eightBit.stderr);
+  // In the middle of a sequence it changes nothing.
+  const held = startConversion({ utf8: true }, { macro() {}, reports() {} });
+  held.push(Uint8Array.of(0x41, 0xC3));
+  assert.equal(held.restAs8bit(), false);
 });

@@ -1,6 +1,6 @@
 // The keyboard's picture: every key there is, at its place, with what it
 // types alone and after shift, and no key where the keyboard has none.
-#include "keyboard/keyboard_picture.h"
+#include "drawing/keyboard_picture.h"
 
 #include <regex>
 #include <string>

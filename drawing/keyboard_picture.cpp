@@ -1,7 +1,7 @@
 // Draws the keyboard as SVG: rows are the groups, top to bottom 3 to 0, as
 // the letters stand on a QWERTY keyboard; columns are the lines, with the
 // digit and operator block (lines 10-13) set apart.
-#include "keyboard/keyboard_picture.h"
+#include "drawing/keyboard_picture.h"
 
 #include <cstdarg>
 #include <cstdio>
