@@ -47,7 +47,7 @@ export function shownCharacter(code, encoding) {
 // What happened to a character without a key: skipped, or typed as its spelling.
 export function whatHappened(place) {
   if (!place.spelled) return 'skipped';
-  return place.spelling === '' ? 'typed as nothing (a mark on its own)' : `typed as ${JSON.stringify(place.spelling)}`;
+  return place.spelling === '' ? 'typed as nothing (a mark on its own)' : `typed as “${place.spelling}”`;
 }
 
 // The first line of the results.

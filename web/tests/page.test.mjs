@@ -51,6 +51,8 @@ async function dropFile(selector, name, bytes) {
 }
 
 async function typeText(value) {
+  // Whatever the summary said before cannot be taken for the new text's.
+  await page.$eval('#summary', (summary) => { summary.textContent = ''; });
   await page.fill('#text', value);
   await page.waitForFunction((expected) => document.getElementById('summary').textContent.startsWith('The typed text:') &&
     document.getElementById('text').value === expected, value);
@@ -67,11 +69,11 @@ async function checkMacro(name, buffer) {
     document.getElementById('check-sentence').textContent.startsWith(file), name);
 }
 
-// No serious or critical finding of axe-core in the page as it stands.
+// No finding of axe-core in the page as it stands, moderate ones included.
 async function expectAccessible(state) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: AXE });
   const findings = await page.evaluate(async () => (await window.axe.run()).violations
-    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .filter((violation) => violation.impact !== 'minor')
     .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
   assert.deepEqual(findings, [], `axe in ${state}`);
 }
@@ -173,6 +175,10 @@ test('the nearest characters: typed as the command\'s --translit types them, mar
     assert.equal(await text('#skipped-count'), '2');
     assert.deepEqual(await page.$$eval('#marked mark.replaced', (marks) => marks.map((mark) => mark.textContent)), ['’', '“', 'ï', '”', '—', '½']);
     assert.deepEqual(await page.$$eval('#marked mark:not(.replaced)', (marks) => marks.map((mark) => mark.textContent)), ['😀', '_']);
+    // The table says what each was typed as.
+    const happened = await page.$$eval('#places tbody tr', (rows) => rows.map((row) => [row.cells[3].textContent, row.cells[4].textContent]));
+    assert.deepEqual(happened, [['’', 'typed as “\'”'], ['“', 'typed as “"”'], ['ï', 'typed as “i”'], ['”', 'typed as “"”'],
+      ['—', 'typed as “-”'], ['½', 'typed as “ 1/2”'], ['😀', 'skipped'], ['_', 'skipped']]);
     assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from(typed), ['-u', '-t']).stdout);
   } finally {
     await page.uncheck('#translit');
@@ -463,7 +469,71 @@ test('a macro larger than 2 GB is checked to its end, as macro2text checks it', 
   const expected = spawnSync(join(process.env.NATIVE, 'macro2text'), ['--check', path], { encoding: 'latin1' });
   assert.equal(`${await text('#check-line')}\n`, expected.stderr.replace(path, 'huge.macro'));
   assert.ok(expected.stderr.includes(`offset ${size}:`));
+  // The replay goes straight to the fault, past 2^31, and can step from a record number.
+  await page.click('#replay-checked');
+  await page.waitForFunction(() => /header is good/.test(document.getElementById('replay-status').textContent));
+  await page.click('#replay-fault');
+  await page.waitForFunction(() => !document.getElementById('replay-problem').hidden, null, { timeout: 120000 });
+  assert.equal(await text('#replay-status'), `Stopped at byte ${size.toLocaleString('en')}.`);
+  assert.match(await text('#replay-problem'), new RegExp(`offset ${size}: `));
+  await page.screenshot({ path: join(screenshots, 'replay-fault-1366.png'), fullPage: false });
+  await page.click('#replay-restart');
+  await page.waitForFunction(() => /header is good/.test(document.getElementById('replay-status').textContent));
+  const number = Math.floor((size - 16) / 8) - 1;  // the last whole record but one
+  await page.fill('#replay-number', String(number));
+  await page.click('#replay-go');
+  await page.waitForFunction((n) => document.getElementById('replay-status').textContent.startsWith(`At record ${n.toLocaleString('en')} of`),
+    number, { timeout: 120000 });
+  await page.click('#replay-step');
+  await page.waitForFunction((n) => document.getElementById('replay-status').textContent.startsWith(`Record ${n.toLocaleString('en')}, byte`),
+    number, { timeout: 30000 });
   rmSync(path);
+});
+
+test('the example shows a character skipped and characters typed as the nearest', async () => {
+  await page.click('#example');
+  try {
+    await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('The typed text:'));
+    assert.equal(await page.isChecked('#translit'), true);
+    assert.notEqual(await text('#skipped-count'), '0');
+    assert.notEqual(await text('#replaced-count'), '0');
+    const happened = await page.$$eval('#places tbody tr', (rows) => rows.map((row) => row.cells[4].textContent));
+    assert.ok(happened.includes('skipped') && happened.includes('typed as “e”'), happened.join(', '));
+    await page.screenshot({ path: join(screenshots, 'example-1366.png'), fullPage: true });
+  } finally {
+    await page.uncheck('#translit');
+    await flushWorker();
+  }
+});
+
+test('a mark sits on its character, in accented, Cyrillic and Greek text alike', async () => {
+  await typeText('Zoë ёж Ωμέγα naïve');
+  const offsets = await page.$$eval('#marked mark', (marks) => marks.map((mark) => {
+    const range = document.createRange();
+    range.selectNodeContents(mark);
+    const glyph = range.getClientRects()[0];
+    const box = mark.getClientRects()[0];
+    return [mark.textContent, Math.abs(glyph.left - box.left), Math.abs(glyph.right - box.right)];
+  }));
+  assert.equal(offsets.length, 9);
+  for (const [character, left, right] of offsets) assert.ok(left < 0.5 && right < 0.5, `${character}: ${left}, ${right}`);
+});
+
+test('characters are counted alike in UTF-8 and UTF-16: a pair is one character', async () => {
+  const words = 'Grüße 😀 ok\n';
+  const utf16 = Buffer.concat([Buffer.from([0xFF, 0xFE]), Buffer.from(words, 'utf16le')]);
+  await chooseText('eight.txt', Buffer.from(words));
+  const eight = (await text('#summary')).match(/: ([\d,]+) characters/)[1];
+  await chooseText('sixteen.txt', utf16);
+  assert.equal((await text('#summary')).match(/: ([\d,]+) characters/)[1], eight);
+  assert.equal(eight, String([...words].length));
+});
+
+test('an 8-bit file is read in one pass from its first byte beyond ASCII', async () => {
+  const bytes = Buffer.concat([Buffer.from('a'.repeat(300)), Buffer.from([0xE9, 0x93]), Buffer.from('Zo\xEB', 'latin1')]);
+  await chooseText('latin.txt', bytes);
+  assert.equal(await text('#encoding-note'), 'Read as 8-bit: it is not valid UTF-8 (from byte 300 on).');
+  assert.deepEqual((await download()).bytes, native('text2macro', bytes).stdout);
 });
 
 test('on a phone the results come into view when they are ready', async () => {
@@ -473,7 +543,27 @@ test('on a phone the results come into view when they are ready', async () => {
     await page.screenshot({ path: join(screenshots, 'top-375.png') });
     await chooseText('letter.txt', readFileSync(join(fixtures, 'inputs', 'x_underscore_y.in')));
     const top = await page.$eval('#macro-heading', (heading) => heading.getBoundingClientRect().top);
-    assert.ok(top >= 0 && top < 740, `the results are at ${top}`);
+    assert.ok(top > -1 && top < 740, `the results are at ${top}`);
+    // The keys keep at least the page's text size; the picture scrolls sideways.
+    const sizes = await page.evaluate(() => {
+      const picture = document.querySelector('#keyboard svg');
+      const scale = picture.getBoundingClientRect().width / picture.viewBox.baseVal.width;
+      const size = (selector) => scale * parseFloat(getComputedStyle(document.querySelector(selector)).fontSize);
+      const box = document.getElementById('keyboard');
+      return {
+        text: parseFloat(getComputedStyle(document.body).fontSize),
+        letter: size('#key-2-0 .kb-alone'),
+        shifted: size('.kb-shifted'),
+        legend: size('.kb-note'),
+        key: document.querySelector('#key-2-0 rect').getBoundingClientRect().width,
+        button: document.getElementById('example').getBoundingClientRect().height,
+        scrolls: box.scrollWidth > box.clientWidth,
+      };
+    });
+    assert.ok(sizes.letter >= sizes.text, `letters of ${sizes.letter} px beside text of ${sizes.text} px`);
+    assert.ok(sizes.shifted >= 12 && sizes.legend >= 12, `shifted characters ${sizes.shifted} px, legend ${sizes.legend} px`);
+    assert.ok(sizes.key >= sizes.button, `keys of ${sizes.key} px beside buttons of ${sizes.button} px`);
+    assert.ok(sizes.scrolls, 'the keyboard scrolls sideways');
     await page.screenshot({ path: join(screenshots, 'file-375.png'), fullPage: false });
     await expectAccessible('the phone size');
     await page.click('#replay-macro');

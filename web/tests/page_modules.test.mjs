@@ -24,8 +24,8 @@ test('sizes, counts and characters in words', () => {
     assert.equal(words.codeText(code, encoding), coded, `${code} in ${encoding}`);
   }
   assert.equal(words.whatHappened({ spelled: false }), 'skipped');
-  assert.equal(words.whatHappened({ spelled: true, spelling: 'e' }), 'typed as "e"');
-  assert.equal(words.whatHappened({ spelled: true, spelling: '"' }), 'typed as "\\""');
+  assert.equal(words.whatHappened({ spelled: true, spelling: 'e' }), 'typed as “e”');
+  assert.equal(words.whatHappened({ spelled: true, spelling: '"' }), 'typed as “"”');
   assert.equal(words.whatHappened({ spelled: true, spelling: '' }), 'typed as nothing (a mark on its own)');
   assert.equal(words.baseName('letter.txt'), 'letter');
   assert.equal(words.baseName('.profile'), '.profile');
