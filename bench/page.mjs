@@ -1,7 +1,7 @@
-// The page against the commands on the same files: the time to a macro ready
-// to download for a text of each size given, the peak memory of all of
-// Chromium's processes meanwhile, the time to check the macro, and the
-// longest frame while typing in a 2 MB text. Run by bench/page.sh, which
+// The page against the commands and against the browser's own floor on the
+// same files: the time to a macro ready to download for a text of each size
+// given, the peak memory of all of Chromium's processes meanwhile, the time
+// to check the macro, and the longest frame while typing in a 2 MB text. Run by bench/page.sh, which
 // builds what it needs; prints a Markdown table.
 //
 //   node bench/page.mjs SITE NATIVE_DIR CHROMIUM WORK TEXT...
@@ -60,10 +60,54 @@ function treeResident(root, descendants = true) {
 // The same textarea alone on a page, for what the browser itself takes.
 const BARE_PAGE = '<!doctype html><html lang="en"><title>bare</title><textarea id="text" rows="6" spellcheck="false"></textarea>';
 
+// The browser's floor: a worker of the same origin that only reads the file
+// in the page's slices and, given the macro's size after the '#', writes
+// that many bytes to the origin's private storage as it reads, as the page's
+// worker does; without a size it only reads, as a check does.
+const FLOOR_PAGE = `<!doctype html><html lang="en"><title>floor</title><input type="file" id="file"><p id="done" hidden></p>
+<script type="module">
+const worker = new Worker('/floor-worker.js', { type: 'module' });
+document.getElementById('file').addEventListener('change', (event) =>
+  worker.postMessage({ file: event.target.files[0], macroSize: Number(location.hash.slice(1)) }));
+worker.onmessage = () => { document.getElementById('done').hidden = false; };
+</script>`;
+const FLOOR_WORKER = `const SLICE = 32 << 20;
+const CHUNK = new Uint8Array(2 << 20);
+onmessage = async ({ data: { file, macroSize } }) => {
+  let root = null;
+  let handle = null;
+  let access = null;
+  if (macroSize > 0) {
+    root = await navigator.storage.getDirectory();
+    handle = await root.getFileHandle('floor', { create: true });
+    access = await handle.createSyncAccessHandle();
+    access.truncate(0);
+  }
+  const read = (at) => (at < file.size ? file.slice(at, Math.min(file.size, at + SLICE)).arrayBuffer() : null);
+  let written = 0;
+  let next = read(0);
+  for (let at = 0; next; at += SLICE) {
+    const bytes = new Uint8Array(await next);
+    next = read(at + SLICE);
+    if (!access) continue;
+    const goal = Math.round((macroSize * Math.min(file.size, at + bytes.length)) / file.size);
+    while (written < goal) written += access.write(CHUNK.subarray(0, Math.min(CHUNK.length, goal - written)), { at: written });
+  }
+  if (access) {
+    access.flush();
+    access.close();
+    await handle.getFile();
+  }
+  postMessage('done');
+  if (root) await root.removeEntry('floor');
+};`;
+
 const server = createServer((request, response) => {
   const path = new URL(request.url, 'http://x').pathname.replace(/\.\./g, '');
-  if (path === '/bare.html') {
-    response.writeHead(200, { 'content-type': 'text/html' }).end(BARE_PAGE);
+  const made = { '/bare.html': ['text/html', BARE_PAGE], '/floor.html': ['text/html', FLOOR_PAGE],
+    '/floor-worker.js': ['text/javascript', FLOOR_WORKER] }[path];
+  if (made) {
+    response.writeHead(200, { 'content-type': made[0] }).end(made[1]);
     return;
   }
   let body;
@@ -80,7 +124,7 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 
 // A fresh profile on disk for each run, as a user's browser has: the page
 // writes large macros to the origin's storage, which lives there.
-async function withPage(work) {
+async function withPage(work, pageName = 'index.html') {
   const profile = mkdtempSync(join(workDir, 'profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath, args: ['--no-sandbox', '--disable-gpu'], viewport: { width: 1366, height: 900 },
@@ -91,7 +135,7 @@ async function withPage(work) {
   const sampler = setInterval(() => { peak = Math.max(peak, chromiumResident()); }, 100);
   try {
     const page = context.pages()[0] ?? await context.newPage();
-    await page.goto(`${origin}/index.html`);
+    await page.goto(`${origin}/${pageName}`);
     const value = await work(page);
     peak = Math.max(peak, chromiumResident());
     return { value, peak };
@@ -116,28 +160,42 @@ function timeFromChoiceToResult([input, result]) {
 }
 
 const mb = (bytes) => `${(bytes / 1e6).toFixed(0)} MB`;
-console.log('| file | command | page | page / command | Chromium peak (all processes) |');
-console.log('|---|---|---|---|---|');
+const seconds = (value) => `${value.toFixed(2)} s`;
+
+// From the file input's change to the result, on the floor page.
+async function floorSeconds(file, macroSize) {
+  const floor = await withPage(async (page) => {
+    await page.evaluate(timeFromChoiceToResult, ['file', 'done']);
+    await page.setInputFiles('#file', file);
+    return page.evaluate(() => window.timed);
+  }, `floor.html#${macroSize}`);
+  return floor.value;
+}
+
+console.log('| file | command | browser\'s floor | page | page / floor | page / command | Chromium peak (all processes) |');
+console.log('|---|---|---|---|---|---|---|');
 for (const text of texts) {
   const macroPath = join(workDir, 'bench.macro');
   const command = nativeSeconds('text2macro', [], text, macroPath);
   const macroSize = statSync(macroPath).size;
+  const floor = await floorSeconds(text, macroSize);
   const converted = await withPage(async (page) => {
     await page.evaluate(timeFromChoiceToResult, ['text-file', 'download']);
     await page.setInputFiles('#text-file', text);
     return page.evaluate(() => window.timed);
   });
-  console.log(`| convert ${mb(statSync(text).size)} of text (macro ${mb(macroSize)}) | ${command.toFixed(2)} s | ` +
-    `${converted.value.toFixed(2)} s | ${(converted.value / command).toFixed(1)}x | ${mb(converted.peak)} |`);
+  console.log(`| convert ${mb(statSync(text).size)} of text (macro ${mb(macroSize)}) | ${seconds(command)} | ${seconds(floor)} | ` +
+    `${seconds(converted.value)} | ${(converted.value / floor).toFixed(2)}x | ${(converted.value / command).toFixed(1)}x | ${mb(converted.peak)} |`);
 
   const check = nativeSeconds('macro2text', ['--check'], macroPath, '/dev/null');
+  const checkFloor = await floorSeconds(macroPath, 0);
   const checked = await withPage(async (page) => {
     await page.evaluate(timeFromChoiceToResult, ['macro-file', 'replay-checked']);
     await page.setInputFiles('#macro-file', macroPath);
     return page.evaluate(() => window.timed);
   });
-  console.log(`| check its macro of ${mb(macroSize)} | ${check.toFixed(2)} s | ${checked.value.toFixed(2)} s | ` +
-    `${(checked.value / check).toFixed(1)}x | ${mb(checked.peak)} |`);
+  console.log(`| check its macro of ${mb(macroSize)} | ${seconds(check)} | ${seconds(checkFloor)} | ${seconds(checked.value)} | ` +
+    `${(checked.value / checkFloor).toFixed(2)}x | ${(checked.value / check).toFixed(1)}x | ${mb(checked.peak)} |`);
 }
 
 // Typing in a 2 MB text: the longest frame while 20 characters are typed,
