@@ -198,6 +198,39 @@ for (const text of texts) {
     `${(checked.value / checkFloor).toFixed(2)}x | ${(checked.value / check).toFixed(1)}x | ${mb(checked.peak)} |`);
 }
 
+// In a private window (a context without a profile on disk) the origin's
+// storage lives in memory and is small: what the page says of each text,
+// how soon, and Chromium's peak memory meanwhile.
+async function privateWindow(text) {
+  const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox', '--disable-gpu'] });
+  const chromiumResident = () => treeResident(process.pid) - treeResident(process.pid, false);
+  let peak = 0;
+  const sampler = setInterval(() => { peak = Math.max(peak, chromiumResident()); }, 100);
+  try {
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(`${origin}/index.html`);
+    const started = performance.now();
+    await page.setInputFiles('#text-file', text);
+    await page.waitForFunction(() => !document.getElementById('download').hidden ||
+      / could not be converted: /.test(document.getElementById('summary').textContent), null, { timeout: 0 });
+    const seconds = (performance.now() - started) / 1000;
+    const said = await page.textContent('#summary');
+    const offered = await page.isVisible('#download') ? await page.textContent('#download') : null;
+    return { seconds, said, offered, peak };
+  } finally {
+    clearInterval(sampler);
+    await browser.close();
+  }
+}
+
+console.log();
+console.log('In a private window:');
+for (const text of texts) {
+  const trial = await privateWindow(text);
+  console.log(`- ${mb(statSync(text).size)} of text, after ${seconds(trial.seconds)} (Chromium peak ${mb(trial.peak)}): ` +
+    `${trial.offered ? `offered "${trial.offered}"` : `"${trial.said}"`}`);
+}
+
 // Typing in a 2 MB text: the longest frame while 20 characters are typed,
 // and the longest time the page's own scripts took in any frame; the same
 // on a page that holds nothing but the textarea.

@@ -66,18 +66,19 @@ async function removeMacroFiles(othersToo) {
   if (!root) return;
   await tabHeld;
   const alive = new Set(othersToo && navigator.locks ? (await navigator.locks.query()).held.map((lock) => lock.name) : []);
-  const waitedOn = new Set();
   for await (const name of root.keys()) {
     if (!name.startsWith('macro-')) continue;
     const tab = name.slice('macro-'.length, 'macro-'.length + TAB.length);
     const own = name.startsWith(OWN_FILES);
     if (own || (othersToo && !alive.has(tabLockName(tab)))) await root.removeEntry(name).catch(() => {});
-    else if (othersToo && tab !== TAB && !waitedOn.has(tab)) {
-      waitedOn.add(tab);
+    else if (othersToo && tab !== TAB && !watched.has(tab)) {
+      watched.add(tab);
       navigator.locks.request(tabLockName(tab), () => removeFilesOf(root, tab)).catch(() => {});
     }
   }
 }
+
+const watched = new Set();  // live tabs whose lock this tab waits on
 
 async function removeFilesOf(root, tab) {
   const names = [];
@@ -110,7 +111,7 @@ const NO_ROOM = 'the browser has no room left for its macro in this page\'s stor
 async function openMacroOutput(id, large) {
   const root = large ? await storageRoot() : null;
   if (root && 'createSyncAccessHandle' in FileSystemFileHandle.prototype) {
-    await removeMacroFiles(false);
+    await removeMacroFiles(true);
     const name = `${OWN_FILES}${id}`;
     const handle = await root.getFileHandle(name, { create: true });
     const access = await handle.createSyncAccessHandle();

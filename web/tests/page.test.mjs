@@ -417,6 +417,29 @@ test('the files of a closed tab are removed when a tab starts, and a live tab\'s
   }
 });
 
+test('a tab closed while another tab is open has its files removed at once, by that tab', async () => {
+  const input = Buffer.from('Closed while watched.\n'.repeat(100000));
+  const macroSize = native('text2macro', input, ['-u']).stdout.length;
+  const closing = await openTab();
+  await convertIn(closing, 'w.txt', input);
+  const named = async () => Object.entries(await page.evaluate(async () => {
+    const found = {};
+    for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) found[name] = (await handle.getFile()).size;
+    return found;
+  })).filter(([, size]) => size === macroSize).map(([name]) => name);
+  const [closingFile] = await named();
+  assert.ok(closingFile, 'the closing tab\'s macro is in storage');
+  // A large conversion here sees the other tab's file, alive, and waits on its lock.
+  await convertIn(page, 'here.txt', Buffer.from('This tab.\n'.repeat(150000)));
+  await closing.close();
+  await page.waitForFunction(async (gone) => {
+    for await (const name of (await navigator.storage.getDirectory()).keys()) if (name === gone) return false;
+    return true;
+  }, closingFile);
+  assert.ok((await download()).bytes.equals(native('text2macro', Buffer.from('This tab.\n'.repeat(150000)), ['-u']).stdout),
+    'this tab\'s own macro is kept');
+});
+
 test('a macro that does not fit in the browser\'s storage ends with a sentence and no download', async () => {
   // As in a private window, where the origin may store little.
   const devtools = await context.newCDPSession(page);
@@ -564,6 +587,8 @@ test('on a phone the results come into view when they are ready', async () => {
     assert.ok(sizes.shifted >= 12 && sizes.legend >= 12, `shifted characters ${sizes.shifted} px, legend ${sizes.legend} px`);
     assert.ok(sizes.key >= sizes.button, `keys of ${sizes.key} px beside buttons of ${sizes.button} px`);
     assert.ok(sizes.scrolls, 'the keyboard scrolls sideways');
+    const table = await page.$eval('#places', (places) => [places.parentElement.scrollWidth, places.parentElement.clientWidth]);
+    assert.ok(table[0] <= table[1], `the table of characters fits the width: ${table}`);
     await page.screenshot({ path: join(screenshots, 'file-375.png'), fullPage: false });
     await expectAccessible('the phone size');
     await page.click('#replay-macro');
