@@ -169,11 +169,11 @@ async function floorSeconds(file, macroSize) {
     await page.setInputFiles('#file', file);
     return page.evaluate(() => window.timed);
   }, `floor.html#${macroSize}`);
-  return floor.value;
+  return floor;
 }
 
-console.log('| file | command | browser\'s floor | page | page / floor | page / command | Chromium peak (all processes) |');
-console.log('|---|---|---|---|---|---|---|');
+console.log('| file | command | browser\'s floor | page | page / floor | page / command | Chromium peak, floor | Chromium peak, page |');
+console.log('|---|---|---|---|---|---|---|---|');
 for (const text of texts) {
   const macroPath = join(workDir, 'bench.macro');
   const command = nativeSeconds('text2macro', [], text, macroPath);
@@ -184,8 +184,9 @@ for (const text of texts) {
     await page.setInputFiles('#text-file', text);
     return page.evaluate(() => window.timed);
   });
-  console.log(`| convert ${mb(statSync(text).size)} of text (macro ${mb(macroSize)}) | ${seconds(command)} | ${seconds(floor)} | ` +
-    `${seconds(converted.value)} | ${(converted.value / floor).toFixed(2)}x | ${(converted.value / command).toFixed(1)}x | ${mb(converted.peak)} |`);
+  console.log(`| convert ${mb(statSync(text).size)} of text (macro ${mb(macroSize)}) | ${seconds(command)} | ${seconds(floor.value)} | ` +
+    `${seconds(converted.value)} | ${(converted.value / floor.value).toFixed(2)}x | ${(converted.value / command).toFixed(1)}x | ` +
+    `${mb(floor.peak)} | ${mb(converted.peak)} |`);
 
   const check = nativeSeconds('macro2text', ['--check'], macroPath, '/dev/null');
   const checkFloor = await floorSeconds(macroPath, 0);
@@ -194,8 +195,8 @@ for (const text of texts) {
     await page.setInputFiles('#macro-file', macroPath);
     return page.evaluate(() => window.timed);
   });
-  console.log(`| check its macro of ${mb(macroSize)} | ${seconds(check)} | ${seconds(checkFloor)} | ${seconds(checked.value)} | ` +
-    `${(checked.value / checkFloor).toFixed(2)}x | ${(checked.value / check).toFixed(1)}x | ${mb(checked.peak)} |`);
+  console.log(`| check its macro of ${mb(macroSize)} | ${seconds(check)} | ${seconds(checkFloor.value)} | ${seconds(checked.value)} | ` +
+    `${(checked.value / checkFloor.value).toFixed(2)}x | ${(checked.value / check).toFixed(1)}x | ${mb(checkFloor.peak)} | ${mb(checked.peak)} |`);
 }
 
 // In a private window (a context without a profile on disk) the origin's

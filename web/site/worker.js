@@ -101,6 +101,9 @@ async function checkRoom(output, done, total) {
   }
 }
 
+const shortKept = (kept, given) => `the browser kept only ${kept.toLocaleString('en')} of the ${given.toLocaleString('en')} ` +
+  'bytes of its macro given so far (a private window keeps a page\'s files in memory, and only so much)';
+
 const NO_ROOM = 'the browser has no room left for its macro in this page\'s storage (a private window lets a page store little)';
 
 // Where the macro goes: a file of the origin's private storage, written in
@@ -127,6 +130,11 @@ async function openMacroOutput(id, large) {
           written += count;
         }
         this.size += view.length;
+        // A private window keeps the page's files in memory, and stops
+        // keeping them somewhere without an error: found at the write, not
+        // minutes later at the end.
+        const kept = access.getSize();
+        if (kept < this.size) throw new Error(shortKept(kept, this.size));
       },
       restart() { access.truncate(0); this.size = 0; },
       async close() {
@@ -136,7 +144,7 @@ async function openMacroOutput(id, large) {
         const file = await handle.getFile();
         if (kept !== this.size || file.size !== this.size) {
           await root.removeEntry(name).catch(() => {});
-          throw new Error(`the browser kept ${kept.toLocaleString('en')} of its ${this.size.toLocaleString('en')} bytes`);
+          throw new Error(shortKept(Math.min(kept, file.size), this.size));
         }
         return file;
       },
