@@ -1,10 +1,13 @@
 // The run of text2macro: reads blocks, converts them, writes the results.
 #include "commands/text2macro_run.h"
 
+#include <cstring>
 #include <span>
 
 #include "commands/command_output.h"
 #include "conversion/converter.h"
+#include "decoding/input_mode.h"
+#include "decoding/text_look.h"
 #include "macro/macro_format.h"
 #include "system/std_streams.h"
 
@@ -29,6 +32,11 @@ struct Run {
     // How many of the first input bytes are the macro signature, until one is not.
     std::size_t signature_matched = 0;
     bool signature_decided = false;
+    // At most one line says what the input looks like: a macro, UTF-8 read
+    // as 8-bit, or UTF-16 without its mark. Until it is said or ruled out,
+    // the text is looked at block by block for a sign of UTF-8.
+    bool hinted = false;
+    bool looking_for_utf8 = false;
 };
 
 bool take_macro(void* context, std::span<const unsigned char> records)
@@ -65,27 +73,79 @@ void look_for_macro_signature(Run& run, std::span<const unsigned char> bytes)
             run.signature_decided = true;
         } else if (++run.signature_matched == sizeof MACRO_SIGNATURE) {
             run.signature_decided = true;
+            run.hinted = true;
+            run.looking_for_utf8 = false;
             note(run, say_note(PROGRAM, run.input, "looks like a key macro, not a text",
                                "macro2text reads macros"));
         }
     }
 }
 
-// Converts all of the input; false once the macro cannot be written.
-bool convert_input(Run& run, TextToMacro& conversion)
+// From the first block: UTF-16 without a mark is said at once; UTF-8 is
+// looked for in a text read as 8-bit, which a mark or -u rules out.
+void look_at_first_block(Run& run, std::span<const unsigned char> first, bool utf8)
 {
-    for (;;) {
-        const ReadResult read = read_input(input_block, TEXT_INPUT_CAPACITY);
+    const std::span<const unsigned char> start = first.first(first.size() < LONGEST_MARK_SIZE ? first.size()
+                                                                                              : LONGEST_MARK_SIZE);
+    if (may_become_mark(start) || detect_input_mode(start).mark_size > 0)
+        return;  // a UTF-16 text with its mark, or a start that is no text at all
+    if (first.size() >= sizeof MACRO_SIGNATURE &&
+        std::memcmp(first.data(), MACRO_SIGNATURE, sizeof MACRO_SIGNATURE) == 0)
+        return;  // a macro, which has a line of its own
+    if (looks_like_unmarked_utf16(first)) {
+        run.hinted = true;
+        note(run, say_note(PROGRAM, run.input, "looks like UTF-16 without a byte-order mark",
+                           "text2macro reads UTF-16 only after its mark (FF FE or FE FF)"));
+        return;
+    }
+    run.looking_for_utf8 = !utf8;
+}
+
+// Converts `block`, saying that the text looks like UTF-8 at its first
+// valid sequence, after the reports of the bytes before it. Returns the
+// bytes at the end to convert with the next block (the start of a sequence
+// that the block cuts short), or -1 once the macro cannot be written.
+std::ptrdiff_t convert_looking(Run& run, TextToMacro& conversion, std::span<const unsigned char> block, bool at_end)
+{
+    if (!run.looking_for_utf8)
+        return convert_text(conversion, block) ? 0 : -1;
+    const Utf8Sign sign = find_utf8_sign(block, at_end);
+    if (!convert_text(conversion, block.first(sign.at)))
+        return -1;
+    if (!sign.found)
+        return static_cast<std::ptrdiff_t>(block.size() - sign.at);
+    run.looking_for_utf8 = false;
+    run.hinted = true;
+    if (!hand_on_converted(conversion))
+        return -1;
+    note(run, say_note(PROGRAM, run.input, "looks like UTF-8", "-u reads it as UTF-8"));
+    return convert_text(conversion, block.subspan(sign.at)) ? 0 : -1;
+}
+
+// Converts all of the input; false once the macro cannot be written.
+bool convert_input(Run& run, TextToMacro& conversion, bool utf8)
+{
+    std::size_t carried = 0;  // bytes at the start of the block, kept from the last one
+    for (bool first = true;; first = false) {
+        const ReadResult read = read_input(input_block + carried, TEXT_INPUT_CAPACITY - carried);
+        const std::span<const unsigned char> block(input_block, carried + read.count);
         if (read.count == 0) {
             run.read_failure = read.error;
-            return finish_text(conversion);
+            return convert_looking(run, conversion, block, true) == 0 && finish_text(conversion);
         }
-        look_for_macro_signature(run, std::span(input_block, read.count));
-        if (!convert_text(conversion, std::span(input_block, read.count)))
+        look_for_macro_signature(run, block.subspan(carried));
+        if (first && !run.hinted)
+            look_at_first_block(run, block, utf8);
+        const std::ptrdiff_t kept = convert_looking(run, conversion, block, false);
+        if (kept < 0)
             return false;
+        // Few bytes: a sequence of at most four is never longer than a block.
+        std::memmove(input_block, block.data() + block.size() - static_cast<std::size_t>(kept),
+                     static_cast<std::size_t>(kept));
+        carried = static_cast<std::size_t>(kept);
         // A short read means the input may now have to wait: let everything
         // converted so far go out first.
-        if (read.count < TEXT_INPUT_CAPACITY && !hand_on_converted(conversion))
+        if (read.count < TEXT_INPUT_CAPACITY - (block.size() - read.count) && !hand_on_converted(conversion))
             return false;
     }
 }
@@ -120,7 +180,7 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
     set_binary_output(run.output.stream);
     TextToMacro conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
                                                  {nullptr, 0, 0}, {&run, take_macro, take_reports}, command.options);
-    if (!convert_input(run, conversion)) {
+    if (!convert_input(run, conversion, command.options.utf8)) {
         (void)hand_on_converted(conversion);  // the report lines converted before the failure
         (void)close_main_output(PROGRAM, run.output, false);
         say_failure(PROGRAM, output_subject(run.output.path), "cannot write", run.write_failure);

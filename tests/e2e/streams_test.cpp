@@ -282,3 +282,32 @@ TEST(Streams, MacroReaderThatGoesAwayEndsTheRun)
 }
 
 }  // namespace
+
+// The text's look is said once, at its first UTF-8 sequence, after the
+// reports of the bytes before it, even where two reads split the sequence;
+// the macro is the same as without the line.
+TEST(Streams, LooksLikeUtf8IsSaidOnceWhereItsFirstSequenceIs)
+{
+    const std::vector<std::string> pieces = {"a_b\xC3", "\xA9 and \xE2\x82", "\xAC\n"};
+    std::string whole;
+    for (const std::string& piece : pieces)
+        whole += piece;
+    std::size_t next = 0;
+    const ProgramRun run = run_program({.feed = [&](std::string& chunk) {
+        if (next == pieces.size())
+            return false;
+        chunk += pieces[next++];
+        return true;
+    }});
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string start = "Unknown code: _ <-> 5Fh\n"
+                              "text2macro: standard input: looks like UTF-8: -u reads it as UTF-8\n";
+    EXPECT_EQ(run.errors.substr(0, start.size()), start);
+    EXPECT_EQ(run.errors.find("looks like", start.size()), std::string::npos) << "said once";
+    EXPECT_NE(run.errors.find("<-> C3h\n", start.size()), std::string::npos) << "the sequence's bytes after it";
+    const ProgramRun quiet = run_program({.arguments = {"-u"}, .feed = feed_bytes(whole)});
+    EXPECT_EQ(quiet.errors.find("looks like"), std::string::npos) << "-u reads UTF-8: nothing to say";
+    const ProgramRun unsplit = run_program({.feed = feed_bytes(whole)});
+    EXPECT_EQ(unsplit.output, run.output);
+    EXPECT_EQ(unsplit.errors, run.errors);
+}

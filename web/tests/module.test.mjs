@@ -49,6 +49,14 @@ function texts() {
   return table;
 }
 
+// The command's standard error without its line about the input's look.
+function withoutHint(stderr) {
+  const text = Buffer.from(stderr).toString('latin1');
+  const line = /^text2macro: standard input: looks like [^\n]*\n/m.exec(text);
+  if (!line) return { reports: stderr, hint: false };
+  return { reports: new Uint8Array(Buffer.from(text.slice(0, line.index) + text.slice(line.index + line[0].length), 'latin1')), hint: true };
+}
+
 test('convert() writes what text2macro writes, with every combination of its options', () => {
   const table = texts();
   table.push(['UTF-8 sample', new TextEncoder().encode('Tokyo 東京 😀 ok\n“naïve” café_\t\u2028end')]);
@@ -65,7 +73,11 @@ test('convert() writes what text2macro writes, with every combination of its opt
           const expected = run('text2macro', bytes, args);
           const actual = convert(new Uint8Array(bytes), { utf8, translit, lineNumbers });
           assert.deepEqual(actual.macro, expected.stdout, `${name} ${args}: macro`);
-          assert.deepEqual(actual.reports, expected.stderr, `${name} ${args}: reports`);
+          // The command's one line about what the input looks like is its
+          // own, about a named input; the page says the same in its words.
+          const { reports, hint } = withoutHint(expected.stderr);
+          assert.deepEqual(actual.reports, reports, `${name} ${args}: reports`);
+          if (name === 'UTF-8 sample') assert.equal(hint, !utf8, `${name} ${args}: the command's UTF-8 hint`);
         }
       }
     }
