@@ -35,6 +35,9 @@ const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... [FILE] > MACRO\n"
                                "  -n, --line-numbers  begin each report line with LINE:COLUMN:, counted\n"
                                "                      from 1 in the units read (bytes, UTF-16 units, or\n"
                                "                      characters with -u)\n"
+                               "  -s, --summary       instead of a line per character, one line at the\n"
+                               "                      end for each distinct character skipped: how many\n"
+                               "                      times it came and where it first stands\n"
                                "  -o, --output=MACRO  write the macro to MACRO, whole: a regular file\n"
                                "                      (links followed) is replaced only when the whole\n"
                                "                      text is converted, and stays as it was after a\n"
@@ -60,11 +63,12 @@ const char TEXT2MACRO_VERSION_LINE[] = "text2macro " TEXT2MACRO_VERSION "\n";
 Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
 {
     // The leading ':' tells a missing FILE apart from an unknown option.
-    static const char SHORT_OPTIONS[] = ":utnfo:hV";
+    static const char SHORT_OPTIONS[] = ":utnsfo:hV";
     static const option LONG_OPTIONS[] = {
         {"utf8", no_argument, nullptr, 'u'},
         {"translit", no_argument, nullptr, 't'},
         {"line-numbers", no_argument, nullptr, 'n'},
+        {"summary", no_argument, nullptr, 's'},
         {"output", required_argument, nullptr, 'o'},
         {"force", no_argument, nullptr, 'f'},
         {"help", no_argument, nullptr, 'h'},
@@ -97,6 +101,9 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
             break;
         case 'n':
             command.options.line_numbers = true;
+            break;
+        case 's':
+            command.summary = true;
             break;
         case 'h':
         case 'V':

@@ -20,12 +20,13 @@ struct Text2MacroCommand {
     const char* text_path = nullptr;              // FILE; null for standard input (no FILE, or -)
     const char* output_path = nullptr;            // -o FILE; null for standard output (no -o, or -o -)
     bool force = false;                           // write the macro even to a terminal
+    bool summary = false;                         // one line per distinct skipped character, at the end
     char usage_error[MAX_USAGE_ERROR_SIZE] = {};  // the line, when the action is UsageError
 };
 
 // Options in the GNU manner through getopt_long: -h/--help and -V/--version,
 // whichever comes first; -u/--utf8, -t/--translit, -n/--line-numbers,
-// -o/--output FILE and -f/--force; "--" ends them; one FILE at most, "-"
+// -s/--summary, -o/--output FILE and -f/--force; "--" ends them; one FILE at most, "-"
 // for standard input. An unknown option, a value given to an option that
 // takes none, -o without a FILE or with an empty one, and a second FILE are
 // usage errors.

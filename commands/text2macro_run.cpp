@@ -5,6 +5,8 @@
 #include <span>
 
 #include "commands/command_output.h"
+#include "commands/report_summary.h"
+#include "conversion/unknown_code.h"
 #include "conversion/converter.h"
 #include "decoding/input_mode.h"
 #include "decoding/text_look.h"
@@ -22,6 +24,9 @@ constexpr std::size_t REPORT_CAPACITY = 64 * 1024;
 unsigned char input_block[TEXT_INPUT_CAPACITY];
 unsigned char macro_block[MACRO_CAPACITY];
 unsigned char report_block[REPORT_CAPACITY];
+// With --summary: the places of the characters without a key, as they come.
+constexpr std::size_t PLACE_CAPACITY = 4096;
+UnknownPlace place_block[PLACE_CAPACITY];
 
 struct Run {
     Subject input;
@@ -37,6 +42,7 @@ struct Run {
     // the text is looked at block by block for a sign of UTF-8.
     bool hinted = false;
     bool looking_for_utf8 = false;
+    ReportSummary* summary = nullptr;  // with --summary: counted here, said at the end
 };
 
 bool take_macro(void* context, std::span<const unsigned char> records)
@@ -48,9 +54,15 @@ bool take_macro(void* context, std::span<const unsigned char> records)
 
 // The report is secondary: once standard error has failed, later lines are
 // dropped and the macro goes on.
-bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace>)
+bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places)
 {
     Run& run = *static_cast<Run*>(context);
+    if (run.summary != nullptr) {
+        for (const UnknownPlace& place : places)
+            if (!place.spelled)
+                count_reported(*run.summary, place);
+        return true;
+    }
     if (!run.report_lost)
         run.report_lost = write_stream(STANDARD_ERROR, lines.data(), lines.size()) != 0;
     return true;
@@ -150,6 +162,21 @@ bool convert_input(Run& run, TextToMacro& conversion, bool utf8)
     }
 }
 
+// The summary's lines, in the order the characters first came.
+void say_summary(Run& run, InputMode mode)
+{
+    unsigned char* const end = report_block + REPORT_CAPACITY;
+    unsigned char* out = report_block;
+    for (const SummaryEntry& entry : run.summary->entries) {
+        if (static_cast<std::size_t>(end - out) < MAX_SUMMARY_LINE_SIZE) {
+            note(run, write_stream(STANDARD_ERROR, report_block, static_cast<std::size_t>(out - report_block)) == 0);
+            out = report_block;
+        }
+        out = write_summary_line(out, entry.unit, mode, entry.count, entry.line, entry.column);
+    }
+    note(run, write_stream(STANDARD_ERROR, report_block, static_cast<std::size_t>(out - report_block)) == 0);
+}
+
 // A binary macro on a terminal is noise at best and, at worst, escape
 // sequences that the terminal acts on.
 bool refuse_terminal(const Run& run, bool force)
@@ -178,14 +205,20 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
     }
     set_binary_input();
     set_binary_output(run.output.stream);
+    ReportSummary summary;
+    if (command.summary)
+        run.summary = &summary;
+    const PlaceBuffer places{command.summary ? place_block : nullptr, command.summary ? PLACE_CAPACITY : 0, 0};
     TextToMacro conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
-                                                 {nullptr, 0, 0}, {&run, take_macro, take_reports}, command.options);
+                                                 places, {&run, take_macro, take_reports}, command.options);
     if (!convert_input(run, conversion, command.options.utf8)) {
         (void)hand_on_converted(conversion);  // the report lines converted before the failure
         (void)close_main_output(PROGRAM, run.output, false);
         say_failure(PROGRAM, output_subject(run.output.path), "cannot write", run.write_failure);
         return EXIT_STATUS_FAILURE;
     }
+    if (run.summary != nullptr)
+        say_summary(run, conversion.state.decoder.mode);
     if (run.read_failure != 0) {
         // The macro is closed properly, but of a part of the text: a file
         // that must be whole is not made.

@@ -134,3 +134,45 @@ inline unsigned char* write_unknown_code_line(unsigned char* out, char32_t unit,
     std::memcpy(out, HEX_PAIRS[unit & 0xFF].data(), 2);
     return write_line_end(out + 2);
 }
+
+// The longest summary line: a report line without its line end, then
+// ", N times, first at LINE:COLUMN" and a line feed.
+inline constexpr std::size_t MAX_SUMMARY_LINE_SIZE = 14 + MAX_SHOWN_CHARACTER_SIZE + 5 + 6 + 1 + 2 + 20 + 17 + 20 + 1 + 20 + 1;
+
+// Writes the summary line of a unit without a key that came `count` times,
+// first at `line` and `column`: "Unknown code: é <-> E9h, 3 times, first at
+// 1:4". The character shows as in a UTF-8 report line, in every mode: in
+// 8-bit text a byte shows as its Windows-1252 character, and half of a
+// UTF-16 pair as U+FFFD; the code has the digits of the mode's report line.
+inline unsigned char* write_summary_line(unsigned char* out, char32_t unit, InputMode mode, std::uint64_t count,
+                                         std::uint64_t line, std::uint64_t column)
+{
+    using namespace unknown_code_detail;
+    std::memcpy(out, LINE_START, CHARACTER_POSITION);
+    out += CHARACTER_POSITION;
+    const bool no_character = (mode == InputMode::Utf8 && is_invalid_byte(unit)) || (unit >= 0xD800 && unit < 0xE000);
+    if (no_character)
+        out = write_utf8(out, 0xFFFD);
+    else
+        out = write_shown_character(out, mode == InputMode::Byte ? windows_1252_character(unit & 0xFF) : unit);
+    std::memcpy(out, " <-> ", 5);
+    out += 5;
+    if (mode == InputMode::Byte || (mode == InputMode::Utf8 && is_invalid_byte(unit))) {
+        std::memcpy(out, HEX_PAIRS[unit & 0xFF].data(), 2);
+        out += 2;
+    } else {
+        out = write_wide_code(out, unit);
+    }
+    char* text = reinterpret_cast<char*>(out);
+    char* const end = text + 80;
+    std::memcpy(text, "h, ", 3);
+    text = std::to_chars(text + 3, end, count).ptr;
+    const char* const times = count == 1 ? " time, first at " : " times, first at ";
+    std::memcpy(text, times, std::strlen(times));
+    text += std::strlen(times);
+    text = std::to_chars(text, end, line).ptr;
+    *text++ = ':';
+    text = std::to_chars(text, end, column).ptr;
+    *text++ = '\n';
+    return reinterpret_cast<unsigned char*>(text);
+}

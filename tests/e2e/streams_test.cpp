@@ -2,6 +2,7 @@
 // unit, a gigabyte through a pipe, endless inputs whose output fails or whose
 // reader goes away.
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decoding/utf8.h"
 #include "program_run.h"
 #include "support/conversion_run.h"
 #include "support/keyboard_model.h"
@@ -310,4 +312,56 @@ TEST(Streams, LooksLikeUtf8IsSaidOnceWhereItsFirstSequenceIs)
     const ProgramRun unsplit = run_program({.feed = feed_bytes(whole)});
     EXPECT_EQ(unsplit.output, run.output);
     EXPECT_EQ(unsplit.errors, run.errors);
+}
+
+// --summary on every UTF-16 unit twice: one line per unit without a key, in
+// the order they first came, each counted twice, placed where it first
+// stands, and every line valid UTF-8 (half a pair and U+010A included).
+TEST(Streams, SummaryNamesEachSkippedUnitOnceWhereItFirstStands)
+{
+    std::vector<std::uint16_t> units;
+    for (int pass = 0; pass < 2; ++pass)
+        for (unsigned unit = 0; unit < 0x10000; ++unit)
+            units.push_back(static_cast<std::uint16_t>(unit));
+    const Bytes encoded = encode_units(units, InputMode::Utf16Le);
+    std::string input = "\xFF\xFE";
+    input.append(encoded.begin(), encoded.end());
+    const ProgramRun run = run_program({.arguments = {"--summary"}, .feed = feed_bytes(input)});
+    EXPECT_EQ(run.exit_status, 0);
+    expect_macro_types(run.output, units);
+
+    // Each unit that the model reports, in order, where it first stands.
+    std::string expected;
+    std::uint64_t line = 1;
+    std::uint64_t column = 1;
+    std::size_t reported = 0;
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        if (!keyboard_model::expected_reports({static_cast<std::uint16_t>(unit)}, true).empty()) {
+            ++reported;
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%04X", unit);
+            expected += std::string(digits) + "h, 2 times, first at " + std::to_string(line) + ":" +
+                        std::to_string(column) + "\n";
+        }
+        ++column;
+        if (unit == '\n') {
+            ++line;
+            column = 1;
+        }
+    }
+    // The summary lines without their characters: the code and what follows.
+    std::string said;
+    std::istringstream lines(run.errors);
+    std::size_t line_count = 0;
+    for (std::string summary; std::getline(lines, summary); ++line_count)
+        said += summary.substr(summary.find(" <-> ") + 5) + "\n";
+    EXPECT_EQ(line_count, reported);
+    EXPECT_EQ(said, expected);
+    // Valid UTF-8 throughout.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(run.errors.data());
+    for (std::size_t at = 0; at < run.errors.size();) {
+        const Utf8Step step = decode_utf8(bytes + at, run.errors.size() - at, true);
+        ASSERT_FALSE(is_invalid_byte(step.unit)) << "at byte " << at;
+        at += step.size;
+    }
 }

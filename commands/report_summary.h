@@ -1,0 +1,24 @@
+// The summary of --summary: each distinct character without a key, how many
+// times it came and where it first stands, in the order of first appearance.
+// Memory grows with the number of distinct characters, never with the text.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "conversion/converter.h"
+
+struct SummaryEntry {
+    char32_t unit;
+    std::uint64_t count;
+    std::uint64_t line;  // where it first stands
+    std::uint64_t column;
+};
+
+struct ReportSummary {
+    std::vector<SummaryEntry> entries;  // in the order of first appearance
+    std::vector<std::uint32_t> slots;   // open addressing by unit: an entry's index + 1, or 0
+};
+
+// Counts one place of a unit that was reported (not one typed as its spelling).
+void count_reported(ReportSummary& summary, const UnknownPlace& place);
