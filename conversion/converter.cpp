@@ -194,6 +194,74 @@ Converted convert_utf16(TextDecoder& decoder, std::span<const unsigned char> inp
     return done;
 }
 
+// A character of UTF-16 as -u reads it: a surrogate pair is one character,
+// and half of one on its own is a unit of its own.
+struct Utf16Step {
+    char32_t unit;
+    std::size_t size;  // bytes taken; 0 when more bytes must tell
+};
+
+template <InputMode MODE> constexpr Utf16Step take_utf16_character(const unsigned char* bytes, std::size_t available,
+                                                                   bool at_end)
+{
+    if (available < 2)
+        return {0, 0};  // an odd final byte types nothing
+    const char32_t first = combine_utf16_unit(MODE, bytes[0], bytes[1]);
+    if (first < 0xD800 || first >= 0xDC00)
+        return {first, 2};
+    if (available < 4)
+        return at_end ? Utf16Step{first, 2} : Utf16Step{0, 0};
+    const char32_t second = combine_utf16_unit(MODE, bytes[2], bytes[3]);
+    if (second < 0xDC00 || second >= 0xE000)
+        return {first, 2};
+    return {0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00), 4};
+}
+
+// UTF-16 with -u: whole characters, reported and spelled as in UTF-8 text.
+template <InputMode MODE, bool LOCATE>
+Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
+                                   UnitWriter& writer)
+{
+    Converted done{0, 0};
+    // What is held first (half a unit, the first half of a pair), completed
+    // from the input a byte at a time.
+    while (decoder.held_size > 0 && done.units < unit_budget) {
+        const Utf16Step step = take_utf16_character<MODE>(decoder.held, decoder.held_size, decoder.input_ended);
+        if (step.size == 0) {
+            if (done.bytes == input.size())
+                return done;
+            decoder.held[decoder.held_size++] = input[done.bytes++];
+            continue;
+        }
+        convert_unit<InputMode::Utf8, LOCATE>(writer, step.unit);
+        ++done.units;
+        decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - step.size);
+        std::memmove(decoder.held, decoder.held + step.size, decoder.held_size);
+    }
+    if (decoder.held_size > 0)
+        return done;
+    UnitWriter local = writer;
+    const unsigned char* const bytes = input.data();
+    const std::size_t end = input.size();
+    std::size_t at = done.bytes;
+    std::size_t units = done.units;
+    while (at < end && units < unit_budget) {
+        const Utf16Step step = take_utf16_character<MODE>(bytes + at, end - at, false);
+        if (step.size == 0) {
+            // Half a unit, or the first half of a pair: the next block tells.
+            decoder.held_size = static_cast<std::uint8_t>(end - at);
+            std::memcpy(decoder.held, bytes + at, end - at);
+            at = end;
+            break;
+        }
+        convert_unit<InputMode::Utf8, LOCATE>(local, step.unit);
+        at += step.size;
+        ++units;
+    }
+    writer = local;
+    return {at, units};
+}
+
 template <bool LOCATE>
 Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                        UnitWriter& writer)
@@ -254,9 +322,11 @@ Converted convert_units(TextDecoder& decoder, std::span<const unsigned char> inp
     case InputMode::Byte:
         return convert_bytes<LOCATE>(decoder, input, unit_budget, writer);
     case InputMode::Utf16Le:
-        return convert_utf16<InputMode::Utf16Le, LOCATE>(decoder, input, unit_budget, writer);
+        return decoder.utf8 ? convert_utf16_characters<InputMode::Utf16Le, LOCATE>(decoder, input, unit_budget, writer)
+                            : convert_utf16<InputMode::Utf16Le, LOCATE>(decoder, input, unit_budget, writer);
     case InputMode::Utf16Be:
-        return convert_utf16<InputMode::Utf16Be, LOCATE>(decoder, input, unit_budget, writer);
+        return decoder.utf8 ? convert_utf16_characters<InputMode::Utf16Be, LOCATE>(decoder, input, unit_budget, writer)
+                            : convert_utf16<InputMode::Utf16Be, LOCATE>(decoder, input, unit_budget, writer);
     case InputMode::Utf8:
         return convert_utf8<LOCATE>(decoder, input, unit_budget, writer);
     }
@@ -342,7 +412,9 @@ bool make_room(TextToMacro& conversion)
 
 // Whether what the decoder holds can be converted without more input: bytes
 // that were looked at for a mark and are units, or in UTF-8 a sequence that
-// is whole, or cut short for good at the end. Half a UTF-16 unit never is.
+// is whole, or cut short for good at the end, or with -u in UTF-16 a whole
+// unit that is no first half of a pair, or one at the end. Half a UTF-16
+// unit never is.
 bool holds_units(const TextDecoder& decoder)
 {
     if (!decoder.mode_known || decoder.held_size == 0)
@@ -351,8 +423,11 @@ bool holds_units(const TextDecoder& decoder)
     case InputMode::Byte:
         return true;
     case InputMode::Utf16Le:
+        return decoder.utf8 && take_utf16_character<InputMode::Utf16Le>(decoder.held, decoder.held_size,
+                                                                         decoder.input_ended).size != 0;
     case InputMode::Utf16Be:
-        return false;
+        return decoder.utf8 && take_utf16_character<InputMode::Utf16Be>(decoder.held, decoder.held_size,
+                                                                         decoder.input_ended).size != 0;
     case InputMode::Utf8:
         return decoder.input_ended || decode_utf8(decoder.held, decoder.held_size, false).size != 0;
     }

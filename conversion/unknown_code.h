@@ -105,10 +105,11 @@ inline unsigned char* write_line_column(unsigned char* out, std::uint64_t line, 
 // and UTF-16 modes the character position holds one raw byte, the unit's low
 // 8 bits, whatever its value (a zero byte or a line feed included), and the
 // code follows in upper-case hex: two digits in byte mode, otherwise four,
-// or as many more as a unit above 0xFFFF needs. In UTF-8 mode the line is
-// valid UTF-8: the character itself or its stand-in, and its code point in
-// at least four digits; a byte of no valid sequence shows as U+FFFD and its
-// two digits. The line ends in a bare line feed; the error stream turns it
+// or as many more as a unit above 0xFFFF needs. In UTF-8 mode (and for -u's
+// whole characters of UTF-16) the line is valid UTF-8: the character itself
+// or its stand-in, and its code point in at least four digits; a byte of no
+// valid sequence shows as U+FFFD and its two digits, and half of a UTF-16
+// pair on its own as U+FFFD and its four. The line ends in a bare line feed; the error stream turns it
 // into the platform's line end. Built from fixed-size copies: text with many
 // such units is common, and this is its whole cost.
 inline unsigned char* write_unknown_code_line(unsigned char* out, char32_t unit, InputMode mode)
@@ -123,7 +124,8 @@ inline unsigned char* write_unknown_code_line(unsigned char* out, char32_t unit,
             std::memcpy(out + 5, HEX_PAIRS[unit & 0xFF].data(), 2);
             return write_line_end(out + 7);
         }
-        out = write_shown_character(out, unit);
+        // Half of a UTF-16 pair on its own (-u on UTF-16) has no UTF-8.
+        out = unit >= 0xD800 && unit < 0xE000 ? write_utf8(out, 0xFFFD) : write_shown_character(out, unit);
         std::memcpy(out, " <-> ", 5);
         return write_line_end(write_wide_code(out + 5, unit));
     }

@@ -96,7 +96,17 @@ std::vector<char32_t> decode_units(std::span<const std::uint8_t> data, bool utf8
         std::vector<char32_t> units;
         for (std::size_t i = 2; i + 1 < data.size(); i += 2)
             units.push_back(static_cast<char32_t>(little ? data[i] | data[i + 1] << 8 : data[i] << 8 | data[i + 1]));
-        return units;
+        if (!utf8)
+            return units;
+        // With -u, whole characters: a high half followed by a low half is one.
+        std::vector<char32_t> characters;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const bool pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() &&
+                              units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+            characters.push_back(pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i]);
+            i += pair ? 1 : 0;
+        }
+        return characters;
     }
     if (utf8) {
         mode = InputMode::Utf8;
@@ -179,8 +189,11 @@ std::string shown_in_utf8(char32_t unit)
 }
 
 // The report lines as the description words them, line and column counted here.
-std::string expected_reports(const std::vector<char32_t>& units, InputMode mode, bool numbered, bool spelling)
+std::string expected_reports(const std::vector<char32_t>& units, InputMode mode, bool utf8, bool numbered,
+                             bool spelling)
 {
+    // With -u, UTF-16's whole characters are reported as UTF-8 text's are.
+    const bool in_utf8 = mode == InputMode::Utf8 || (utf8 && mode != InputMode::Byte);
     std::string reports;
     std::uint64_t line = 1;
     std::uint64_t column = 1;
@@ -191,9 +204,12 @@ std::string expected_reports(const std::vector<char32_t>& units, InputMode mode,
                 reports += std::to_string(line) + ":" + std::to_string(column) + ": ";
             char digits[16];
             std::string shown;
-            if (mode != InputMode::Utf8) {
+            if (!in_utf8) {
                 shown = std::string(1, static_cast<char>(unit & 0xFF));
                 std::snprintf(digits, sizeof digits, mode == InputMode::Byte ? "%02X" : "%04X", static_cast<unsigned>(unit));
+            } else if (unit >= 0xD800 && unit < 0xE000) {
+                shown = "\xEF\xBF\xBD";  // half of a pair, alone
+                std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit));
             } else if ((unit & INVALID_BYTE) != 0) {
                 shown = "\xEF\xBF\xBD";
                 std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(unit & 0xFF));
@@ -291,7 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the macro ends in lower case");
     if (playback.typed != typed)
         fail("the macro types something else");
-    if (std::string(messages.begin(), messages.end()) != expected_reports(units, mode, numbered, spelling))
+    if (std::string(messages.begin(), messages.end()) != expected_reports(units, mode, utf8, numbered, spelling))
         fail("wrong report lines");
 
     Player player;

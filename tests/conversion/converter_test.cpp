@@ -153,6 +153,43 @@ TEST(Converter, Utf8DecodesTheSameInBlocksOfAnySize)
     }
 }
 
+TEST(Converter, Utf16WithTheUtf8OptionTakesWholeCharactersInBlocksOfAnySize)
+{
+    // A pair (an emoji), a pair whose first half is alone, a second half
+    // alone, U+010A, and a first half alone at the very end, in both orders.
+    const std::vector<std::uint16_t> units = {'H', 0xD83D, 0xDE00, 'i', 0xD83D, '_', 0xDC00, 0x010A, '\n', 0xD83D};
+    const ConversionOptions whole_characters{.utf8 = true, .line_numbers = true};
+    for (InputMode mode : {InputMode::Utf16Le, InputMode::Utf16Be}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const ConversionOutput whole =
+            convert_all(mode, encode_units(units, mode), 1 << 20, 1 << 20, 1 << 20, 64, whole_characters);
+        EXPECT_EQ(whole.messages,
+                  "1:2: Unknown code: \xF0\x9F\x98\x80 <-> 1F600h\n"
+                  "1:4: Unknown code: \xEF\xBF\xBD <-> D83Dh\n"
+                  "1:5: Unknown code: _ <-> 005Fh\n"
+                  "1:6: Unknown code: \xEF\xBF\xBD <-> DC00h\n"
+                  "1:7: Unknown code: \xC4\x8A <-> 010Ah\n"
+                  "2:1: Unknown code: \xEF\xBF\xBD <-> D83Dh\n");
+        EXPECT_EQ(whole.places.size(), 6u);
+        EXPECT_EQ(whole.places[0].code, U'\U0001F600');
+        EXPECT_EQ(whole.places[0].unit, 1u) << "a pair is one character";
+        EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of("Hi\n")).macro);
+        for (std::size_t block_size : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE("blocks of " + std::to_string(block_size));
+            const ConversionOutput split = convert_all(mode, encode_units(units, mode), block_size, MAX_MACRO_ROOM_PER_UNIT,
+                                                       MAX_MESSAGE_ROOM_PER_UNIT, 1, whole_characters);
+            EXPECT_EQ(split.macro, whole.macro);
+            EXPECT_EQ(split.messages, whole.messages);
+            EXPECT_EQ(split.places.size(), whole.places.size());
+        }
+    }
+    // An odd final byte after a first half: the half is reported, the byte dropped.
+    Bytes odd = encode_units({'a', 0xD83D}, InputMode::Utf16Le);
+    odd.push_back('x');
+    EXPECT_EQ(convert_all(InputMode::Utf16Le, odd, 1, 1 << 20, 1 << 20, 0, {.utf8 = true}).messages,
+              "Unknown code: \xEF\xBF\xBD <-> D83Dh\n");
+}
+
 TEST(Converter, SpellsCharactersWithoutAKeyInEveryMode)
 {
     // Each input types as its ASCII spelling does in 8-bit text, letters

@@ -62,7 +62,7 @@ bool take_reports(void* context, std::span<const unsigned char> lines, std::span
 ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t block_size, std::size_t macro_capacity,
                              std::size_t message_capacity, std::size_t place_capacity, ConversionOptions options)
 {
-    options.utf8 = mode == InputMode::Utf8;
+    options.utf8 = mode == InputMode::Utf8 || (options.utf8 && mode != InputMode::Byte);
     GuardedBuffer macro = make_guarded(macro_capacity);
     GuardedBuffer messages = make_guarded(message_capacity);
     std::vector<UnknownPlace> place_storage(place_capacity);

@@ -21,7 +21,8 @@ struct ConversionOutput {
 // UTF-8 option), to the converter's stream in blocks of `block_size` bytes
 // through buffers of the given capacities (at least one unit's room each; a
 // place capacity of 0 keeps no places) and with the given options (the UTF-8
-// option follows the mode), then finishes the run. Fails the current test if the
+// option follows the mode, and a UTF-16 mode keeps it: -u on UTF-16), then
+// finishes the run. Fails the current test if the
 // core writes past a buffer's capacity or the file header is wrong.
 ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t block_size = 1 << 20,
                              std::size_t macro_capacity = 1 << 20, std::size_t message_capacity = 1 << 20,
