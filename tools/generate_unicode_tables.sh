@@ -6,6 +6,8 @@
 #   tools/generate_unicode_tables.sh --check  fails if the committed table is
 #                                             not what ICU gives now; exits 77
 #                                             (skipped) where ICU is missing
+#                                             or of another version than the
+#                                             table's
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 table="$root/unicode/unicode_tables.h"
@@ -22,6 +24,16 @@ if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists icu-i18n icu
   echo "generate_unicode_tables: ICU's development files are missing (Debian: libicu-dev, pkg-config)" >&2
   [ "$check" = yes ] && exit 77
   exit 1
+fi
+
+# Another ICU gives other tables by right: the check compares like with like.
+if [ "$check" = yes ]; then
+  installed=$(pkg-config --modversion icu-uc)
+  committed=$(sed -n '1s/.* from ICU \([0-9.]*\) .*/\1/p' "$table")
+  if [ "$installed" != "$committed" ]; then
+    echo "generate_unicode_tables: the committed table comes from ICU $committed, and ICU $installed is installed: not compared" >&2
+    exit 77
+  fi
 fi
 
 work=$(mktemp -d)
