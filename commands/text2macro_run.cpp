@@ -5,8 +5,7 @@
 #include <span>
 
 #include "commands/command_output.h"
-#include "commands/report_summary.h"
-#include "conversion/unknown_code.h"
+#include "summary/report_summary.h"
 #include "conversion/converter.h"
 #include "decoding/input_mode.h"
 #include "decoding/text_look.h"
@@ -165,16 +164,11 @@ bool convert_input(Run& run, TextToMacro& conversion, bool utf8)
 // The summary's lines, in the order the characters first came.
 void say_summary(Run& run, InputMode mode)
 {
-    unsigned char* const end = report_block + REPORT_CAPACITY;
-    unsigned char* out = report_block;
-    for (const SummaryEntry& entry : run.summary->entries) {
-        if (static_cast<std::size_t>(end - out) < MAX_SUMMARY_LINE_SIZE) {
-            note(run, write_stream(STANDARD_ERROR, report_block, static_cast<std::size_t>(out - report_block)) == 0);
-            out = report_block;
-        }
-        out = write_summary_line(out, entry.unit, mode, entry.count, entry.line, entry.column);
+    for (std::size_t said = 0; said < run.summary->entries.size();) {
+        const SummaryLinesWritten lines = write_summary_lines(*run.summary, mode, said, report_block);
+        note(run, write_stream(STANDARD_ERROR, report_block, lines.size) == 0);
+        said += lines.entries;
     }
-    note(run, write_stream(STANDARD_ERROR, report_block, static_cast<std::size_t>(out - report_block)) == 0);
 }
 
 // A binary macro on a terminal is noise at best and, at worst, escape

@@ -22,6 +22,7 @@
 #include "macro/macro_format.h"
 #include "unicode/characters.h"
 #include "playback/macro_stream.h"
+#include "summary/report_summary.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ char picture[KEYBOARD_PICTURE_CAPACITY];
 
 TextToMacro conversion{};
 bool converting = false;
+// With the summary, the report lines give way to one line per distinct
+// character at the end; the places still go to JavaScript as they come.
+bool summarizing = false;
+ReportSummary summary;
 // UTF-16 pairs met among the units without a key: a pair is one character.
 std::uint64_t pair_count = 0;
 UnknownPlace last_place{~std::uint64_t{0}, 0, 0, 0, false};
@@ -82,6 +87,8 @@ bool take_reports(void*, std::span<const unsigned char> lines, std::span<const U
             taken[i].code >= 0xDC00 && taken[i].code < 0xE000)
             ++pair_count;
         last_place = taken[i];
+        if (summarizing && !taken[i].spelled)
+            count_reported(summary, taken[i]);
         double* values = place_values + PLACE_VALUES * i;
         values[0] = static_cast<double>(taken[i].unit);
         values[1] = static_cast<double>(taken[i].line);
@@ -89,7 +96,7 @@ bool take_reports(void*, std::span<const unsigned char> lines, std::span<const U
         values[3] = static_cast<double>(taken[i].code);
         values[4] = taken[i].spelled ? 1 : 0;
     }
-    take_reports_in_js(lines.data(), lines.size(), place_values, taken.size());
+    take_reports_in_js(lines.data(), summarizing ? 0 : lines.size(), place_values, taken.size());
     return true;
 }
 
@@ -232,12 +239,15 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_keyboard_picture_size()
     return write_keyboard_picture(picture);
 }
 
-// Starts a conversion, with text2macro's -u, -n and -t when `utf8`,
-// `line_numbers` and `transliterate` are not 0: the header goes to takeMacro
+// Starts a conversion, with text2macro's -u, -n, -t and -s when `utf8`,
+// `line_numbers`, `transliterate` and `summary_wanted` are not 0: the header goes to takeMacro
 // with the first records. Report lines go to takeReports with the places of
 // their characters, and of the spelled ones too.
-EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int transliterate)
+EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int transliterate, int summary_wanted)
 {
+    summarizing = summary_wanted != 0;
+    summary.entries.clear();
+    summary.slots.clear();
     conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
                                      {places, PLACE_CAPACITY, 0}, {nullptr, take_macro, take_reports},
                                      {utf8 != 0, line_numbers != 0, transliterate != 0});
@@ -288,6 +298,14 @@ EMSCRIPTEN_KEEPALIVE void web_convert_finish()
     if (converting)
         (void)finish_text(conversion);
     converting = false;
+    if (!summarizing)
+        return;
+    for (std::size_t said = 0; said < summary.entries.size();) {
+        const SummaryLinesWritten lines =
+            write_summary_lines(summary, conversion.state.decoder.mode, said, std::span(report_block, REPORT_CAPACITY));
+        take_reports_in_js(report_block, lines.size, place_values, 0);
+        said += lines.entries;
+    }
 }
 
 // The units converted so far, after any byte-order mark; the mode: 0 for

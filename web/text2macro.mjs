@@ -1,10 +1,10 @@
 // text2macro and macro2text in JavaScript: the same C++ core as the commands,
 // compiled to WebAssembly. Works in the page, in a worker and in Node.
 //
-//   convert(bytes, { utf8, translit, lineNumbers })
+//   convert(bytes, { utf8, translit, lineNumbers, summary })
 //                   -> { macro, reports }   as text2macro's standard output and
 //                                           standard error (on Linux), with -u,
-//                                           -t and -n where those are true
+//                                           -t, -n and -s where those are true
 //   play(macro)     -> { text, problem }    the text the macro types, and null
 //                                           or a problem (see problemOf) as
 //                                           macro2text reports the first one
@@ -120,7 +120,10 @@ export function keyName(key) {
 // restAs8bit() reads the rest of a UTF-8 conversion that has met nothing but
 // ASCII as 8-bit text (both read ASCII alike); it returns false, changing
 // nothing, in the middle of a sequence.
-export function startConversion({ utf8 = false, translit = false, lineNumbers = false, utf16le = false } = {}, sink) {
+// With `summary` (text2macro's -s) the report lines give way to one line per
+// distinct character without a key, handed on at finish(); the places still
+// come as they are found.
+export function startConversion({ utf8 = false, translit = false, lineNumbers = false, utf16le = false, summary = false } = {}, sink) {
   takeConverted = {
     macro: sink.macro,
     reports: (bytes, values) => {
@@ -130,7 +133,7 @@ export function startConversion({ utf8 = false, translit = false, lineNumbers = 
       sink.reports(bytes, places);
     },
   };
-  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0);
+  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0, summary ? 1 : 0);
   if (utf16le) core._web_convert_as_utf16le();
   return {
     push(bytes) { feed(bytes, (size) => { core._web_convert(size); return false; }); },

@@ -104,10 +104,11 @@ function showProgress(data, request) {
   $('progress-text').textContent = progressSentence({ ...data, kind: request.kind });
 }
 
-function tableRow(place, encoding) {
+function tableRow(character, encoding) {
   const row = document.createElement('tr');
-  if (place.spelled) row.className = 'replaced';
-  for (const text of [place.line, place.column, codeText(place.code, encoding), shownCharacter(place.code, encoding), whatHappened(place)]) {
+  if (character.spelled) row.className = 'replaced';
+  for (const text of [shownCharacter(character.code, encoding), codeText(character.code, encoding),
+    character.count.toLocaleString('en'), `${character.line}:${character.column}`, whatHappened(character)]) {
     const cell = document.createElement('td');
     cell.textContent = text;
     row.append(cell);
@@ -155,11 +156,11 @@ function showConverted(result) {
   $('details').hidden = false;
   $('skipped-count').textContent = result.reported.toLocaleString('en');
   $('replaced-count').textContent = result.spelled.toLocaleString('en');
-  $('places').tBodies[0].replaceChildren(...result.places.map((place) => tableRow(place, result.encoding)));
-  const listed = result.places.length;
-  const all = result.reported + result.spelled;
-  $('places-more').hidden = listed === all;
-  $('places-more').textContent = `The first ${listed.toLocaleString('en')} of ${all.toLocaleString('en')} are listed.`;
+  $('places').tBodies[0].replaceChildren(...result.characters.map((character) => tableRow(character, result.encoding)));
+  const listed = result.characters.length;
+  $('places-more').hidden = listed === result.distinctCount;
+  $('places-more').textContent = `The first ${listed.toLocaleString('en')} of ${result.distinctCount.toLocaleString('en')} ` +
+    'different characters are listed.';
   $('marked').replaceChildren(...markedText(result));
   $('typed').textContent = result.typed + (result.typedCut ? '\n…' : '');
   if (result.fromFile) bringIntoView($('macro-heading'));

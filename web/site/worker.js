@@ -9,7 +9,8 @@ import { firstBadUtf8Byte, markedEncoding, spelling, startConversion, startPlayb
 const SLICE_SIZE = 32 << 20;        // bytes read from a file at a time: larger slices read faster
 const PREVIEW_UNITS = 20000;        // of the text, and of what the macro types
 const PREVIEW_MACRO_SIZE = 1 << 20; // the start of the macro, played for the preview
-const LISTED_PLACES = 1000;         // characters without a key listed with their place
+const MARKED_PLACES = 1000;         // characters without a key marked in the text's start
+const LISTED_CHARACTERS = 1000;     // distinct characters without a key listed, with their counts
 const PROGRESS_EVERY_MS = 100;
 const BLOB_PART_SIZE = 64 << 20;    // the Blob of a macro is built from parts this large
 const STORAGE_FROM = 1 << 20;       // texts from this size write their macro to storage
@@ -218,6 +219,7 @@ async function startsWithAscii(source, size) {
 async function convertOnce(job, reading, output) {
   const counts = { reported: 0, spelled: 0, reportSize: 0 };
   const places = [];
+  const distinct = new Map();  // grows with the distinct characters only
   const previewMacro = [];
   let previewMacroSize = 0;
   const conversion = startConversion({ utf8: reading.utf8, utf16le: reading.utf16le, translit: job.translit }, {
@@ -233,7 +235,12 @@ async function convertOnce(job, reading, output) {
       for (const place of taken) {
         if (place.spelled) counts.spelled += 1;
         else counts.reported += 1;
-        if (places.length < LISTED_PLACES) places.push(place);
+        if (places.length < MARKED_PLACES) places.push(place);
+        // As text2macro's summary: each distinct character once, counted,
+        // where it first stands. A character's fate is its code's alone.
+        const seen = distinct.get(place.code);
+        if (seen) seen.count += 1;
+        else distinct.set(place.code, { code: place.code, count: 1, line: place.line, column: place.column, spelled: place.spelled });
       }
     },
   });
@@ -294,8 +301,12 @@ async function convertOnce(job, reading, output) {
     }
   }
   const { unitCount, characterCount, mode } = conversion.finish();
-  for (const place of places) if (place.spelled) place.spelling = spelling(place.code, mode);
-  return { reading: finalReading, unitCount, characterCount, counts, places, previewMacro, first: first ?? new Uint8Array(0) };
+  const characters = [...distinct.values()].slice(0, LISTED_CHARACTERS);
+  for (const listed of [...places, ...characters]) if (listed.spelled) listed.spelling = spelling(listed.code, mode);
+  return {
+    reading: finalReading, unitCount, characterCount, counts, places, characters, distinctCount: distinct.size,
+    previewMacro, first: first ?? new Uint8Array(0),
+  };
 }
 
 // What the start of the macro types, for the preview.
@@ -333,6 +344,7 @@ async function convertText(job) {
       kind: 'converted', id: job.id, name: job.name, fromFile: job.fromFile, textSize: job.source.size,
       macro, macroSize, encoding: reading.encoding, reason: reading.reason, badByte: reading.badByte,
       unitCount: result.unitCount, characterCount: result.characterCount, ...result.counts, places: result.places,
+      characters: result.characters, distinctCount: result.distinctCount,
       preview: previewOf(result.first, reading), typed,
       typedCut: typed.length >= PREVIEW_UNITS || result.previewMacro.reduce((size, part) => size + part.length, 0) < macroSize,
       elapsed: performance.now() - job.started,

@@ -78,6 +78,11 @@ test('convert() writes what text2macro writes, with every combination of its opt
           const { reports, hint } = withoutHint(expected.stderr);
           assert.deepEqual(actual.reports, reports, `${name} ${args}: reports`);
           if (name === 'UTF-8 sample') assert.equal(hint, !utf8, `${name} ${args}: the command's UTF-8 hint`);
+          if (lineNumbers) continue;
+          // And as a summary: -n changes nothing there.
+          const summed = convert(new Uint8Array(bytes), { utf8, translit, summary: true });
+          assert.deepEqual(summed.macro, expected.stdout, `${name} ${args} -s: macro`);
+          assert.deepEqual(summed.reports, withoutHint(run('text2macro', bytes, [...args, '-s']).stderr).reports, `${name} ${args} -s: summary`);
         }
       }
     }

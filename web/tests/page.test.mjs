@@ -151,9 +151,8 @@ test('typed text goes as UTF-8: an emoji is one character, and the macro is the 
   const typed = 'Hello, café_world ~ — ok 😀\nSecond line: é!';
   await typeText(typed);
   const rows = await page.$$eval('#places tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
-  assert.deepEqual(rows.map((row) => row.slice(0, 3)), [
-    ['1', '11', 'U+00E9'], ['1', '12', 'U+005F'], ['1', '19', 'U+007E'], ['1', '21', 'U+2014'], ['1', '26', 'U+1F600'],
-    ['2', '14', 'U+00E9'],
+  assert.deepEqual(rows.map((row) => row.slice(1, 4)), [
+    ['U+00E9', '2', '1:11'], ['U+005F', '1', '1:12'], ['U+007E', '1', '1:19'], ['U+2014', '1', '1:21'], ['U+1F600', '1', '1:26'],
   ]);
   assert.deepEqual(await page.$$eval('#marked mark', (marks) => marks.map((mark) => mark.textContent)), ['é', '_', '~', '—', '😀', 'é']);
   const expected = native('text2macro', Buffer.from(typed), ['-u']);
@@ -176,7 +175,7 @@ test('the nearest characters: typed as the command\'s --translit types them, mar
     assert.deepEqual(await page.$$eval('#marked mark.replaced', (marks) => marks.map((mark) => mark.textContent)), ['’', '“', 'ï', '”', '—', '½']);
     assert.deepEqual(await page.$$eval('#marked mark:not(.replaced)', (marks) => marks.map((mark) => mark.textContent)), ['😀', '_']);
     // The table says what each was typed as.
-    const happened = await page.$$eval('#places tbody tr', (rows) => rows.map((row) => [row.cells[3].textContent, row.cells[4].textContent]));
+    const happened = await page.$$eval('#places tbody tr', (rows) => rows.map((row) => [row.cells[0].textContent, row.cells[4].textContent]));
     assert.deepEqual(happened, [['’', 'typed as “\'”'], ['“', 'typed as “"”'], ['ï', 'typed as “i”'], ['”', 'typed as “"”'],
       ['—', 'typed as “-”'], ['½', 'typed as “ 1/2”'], ['😀', 'skipped'], ['_', 'skipped']]);
     assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from(typed), ['-u', '-t']).stdout);
@@ -511,6 +510,17 @@ test('a macro larger than 2 GB is checked to its end, as macro2text checks it', 
   await page.waitForFunction((n) => document.getElementById('replay-status').textContent.startsWith(`Record ${n.toLocaleString('en')}, byte`),
     number, { timeout: 30000 });
   rmSync(path);
+});
+
+test('the table lists each character once, as text2macro --summary does: how many times and where it first stands', async () => {
+  const typed = 'a_b_\nc_é\n';
+  await typeText(typed);
+  const rows = await page.$$eval('#places tbody tr', (all) => all.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  assert.deepEqual(rows, [['_', 'U+005F', '3', '1:2', 'skipped'], ['é', 'U+00E9', '1', '2:3', 'skipped']]);
+  assert.equal(await text('#skipped-count'), '4');
+  assert.deepEqual(await page.$$eval('#marked mark', (marks) => marks.map((mark) => mark.textContent)), ['_', '_', '_', 'é']);
+  const summary = Buffer.from(native('text2macro', Buffer.from(typed), ['-u', '-s']).stderr, 'latin1').toString('utf8');
+  assert.equal(summary, 'Unknown code: _ <-> 005Fh, 3 times, first at 1:2\nUnknown code: é <-> 00E9h, 1 time, first at 2:3\n');
 });
 
 test('the example shows a character skipped and characters typed as the nearest', async () => {

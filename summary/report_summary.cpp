@@ -1,4 +1,6 @@
-#include "commands/report_summary.h"
+#include "summary/report_summary.h"
+
+#include "conversion/unknown_code.h"
 
 namespace {
 
@@ -39,4 +41,18 @@ void count_reported(ReportSummary& summary, const UnknownPlace& place)
     }
     summary.entries.push_back({place.code, 1, place.line, place.column});
     summary.slots[slot] = static_cast<std::uint32_t>(summary.entries.size());
+}
+
+SummaryLinesWritten write_summary_lines(const ReportSummary& summary, InputMode mode, std::size_t first,
+                                        std::span<unsigned char> out)
+{
+    unsigned char* at = out.data();
+    std::size_t entry = first;
+    for (; entry < summary.entries.size(); ++entry) {
+        if (static_cast<std::size_t>(out.data() + out.size() - at) < MAX_SUMMARY_LINE_SIZE)
+            break;
+        const SummaryEntry& counted = summary.entries[entry];
+        at = write_summary_line(at, counted.unit, mode, counted.count, counted.line, counted.column);
+    }
+    return {entry - first, static_cast<std::size_t>(at - out.data())};
 }
