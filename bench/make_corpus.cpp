@@ -2,6 +2,7 @@
 //   make_corpus KIND SIZE
 // KIND: prose (8-bit English-like text), utf16le / utf16be (the same prose
 // after a byte-order mark), unknown (mostly characters the keyboard lacks),
+// bmp (every UTF-16 unit in turn, over and over),
 // typographic (UTF-8 prose, about a third of its words typeset: quotes,
 // dashes, accented letters, Cyrillic and Greek).
 // SIZE: bytes of output, with an optional K, M or G suffix (binary units).
@@ -40,11 +41,27 @@ std::uint64_t parse_size(const char* text)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_corpus prose|utf16le|utf16be|unknown|typographic SIZE\n");
+        std::fprintf(stderr, "usage: make_corpus prose|utf16le|utf16be|unknown|typographic|bmp SIZE\n");
         return 2;
     }
     const std::string kind = argv[1];
     std::uint64_t left = parse_size(argv[2]);
+    if (kind == "bmp") {
+        // UTF-16 little-endian, after its mark: every unit from 0 to FFFF in
+        // turn, over and over: the most distinct characters a summary meets.
+        std::string units("\xFF\xFE", 2);
+        for (unsigned unit = 0; unit < 0x10000; ++unit) {
+            units.push_back(static_cast<char>(unit & 0xFF));
+            units.push_back(static_cast<char>(unit >> 8));
+        }
+        for (std::size_t from = 0; left > 0; from = 2) {
+            const std::size_t size = units.size() - from < left ? units.size() - from : static_cast<std::size_t>(left);
+            if (std::fwrite(units.data() + from, 1, size, stdout) != size)
+                return 1;
+            left -= size;
+        }
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const bool le = kind == "utf16le";
     const bool be = kind == "utf16be";
     if (!le && !be && kind != "prose" && kind != "unknown" && kind != "typographic") {

@@ -54,6 +54,17 @@ hyperfine --style basic --warmup 1 --runs 5 "$program < $typographic > /dev/null
 awk -F': ' '/Maximum resident set size/ { printf "peak resident memory with -u -t -n: %d KiB\n", $2 }' "$corpora/time.txt"
 
 echo
+echo "The summary (-s) on the same typeset prose, beside its reports, and its peak memory on 1 GiB of every UTF-16 unit over and over:"
+hyperfine --style basic --warmup 1 --runs 5 "$program -u -t < $typographic > /dev/null 2> /dev/null" \
+  "$program -u -t -s < $typographic > /dev/null 2> /dev/null" 2>&1 | grep -E '^Benchmark|Time \(mean'
+for options in "" "-s" "-u -s"; do
+  "$make_corpus" bmp 1G | /usr/bin/time -o "$corpora/time.txt" -v "$program" $options > /dev/null 2> "$corpora/summary.txt"
+  awk -F': ' -v options="${options:-no option}" -v lines="$(wc -l < "$corpora/summary.txt")" \
+    '/Maximum resident set size/ { printf "every unit, 1 GiB, %s: peak resident memory %d KiB, %d lines of report\n", options, $2, lines }' \
+    "$corpora/time.txt"
+done
+
+echo
 echo "| input through a pipe | peak resident memory |"
 echo "|---|---|"
 for input_size in 1M 1G; do

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Generates unicode/unicode_tables.h from ICU's data, with ICU's own library
-# (Debian: libicu-dev and icu-devtools, with pkg-config and a C++ compiler).
+# (Debian: libicu-dev and icu-devtools, with pkg-config and a C++ compiler),
+# and from the C library's transliteration tables (Debian: locales).
 #
 #   tools/generate_unicode_tables.sh          writes the table
 #   tools/generate_unicode_tables.sh --check  fails if the committed table is
 #                                             not what ICU gives now; exits 77
-#                                             (skipped) where ICU is missing
-#                                             or of another version than the
-#                                             table's
+#                                             (skipped) where ICU or the
+#                                             tables are missing, or of other
+#                                             versions than the table's
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 table="$root/unicode/unicode_tables.h"
@@ -26,12 +27,22 @@ if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists icu-i18n icu
   exit 1
 fi
 
-# Another ICU gives other tables by right: the check compares like with like.
+# The C library's transliteration tables: Debian's locales package.
+locales=/usr/share/i18n/locales
+locales_version=$(dpkg-query -W -f='${Version}' locales 2>/dev/null || true)
+if [ ! -f "$locales/translit_compat" ] || [ -z "$locales_version" ]; then
+  echo "generate_unicode_tables: the C library's transliteration tables are missing (Debian: locales)" >&2
+  [ "$check" = yes ] && exit 77
+  exit 1
+fi
+
+# Another ICU or C library gives other tables by right: the check compares
+# like with like.
 if [ "$check" = yes ]; then
-  installed=$(pkg-config --modversion icu-uc)
-  committed=$(sed -n '1s/.* from ICU \([0-9.]*\) .*/\1/p' "$table")
+  installed="ICU $(pkg-config --modversion icu-uc), locales $locales_version"
+  committed=$(sed -n '1s/.* from ICU \([0-9.]*\) .* locales \([^;]*\); .*/ICU \1, locales \2/p' "$table")
   if [ "$installed" != "$committed" ]; then
-    echo "generate_unicode_tables: the committed table comes from ICU $committed, and ICU $installed is installed: not compared" >&2
+    echo "generate_unicode_tables: the committed table comes from ${committed:-other data}, and $installed is installed: not compared" >&2
     exit 77
   fi
 fi
@@ -41,7 +52,7 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck disable=SC2046 # pkg-config prints one flag per word
 ${CXX:-c++} -std=c++20 -O1 -o "$work/unicode_tables" "$root/tools/unicode_tables.cpp" \
   $(pkg-config --cflags --libs icu-i18n icu-uc)
-"$work/unicode_tables" > "$work/unicode_tables.h"
+"$work/unicode_tables" "$locales" "$locales_version" > "$work/unicode_tables.h"
 
 if [ "$check" = yes ]; then
   if ! cmp -s "$work/unicode_tables.h" "$table"; then

@@ -1,8 +1,12 @@
-// Writes unicode/unicode_tables.h from ICU's data: the characters of
-// Windows-1252's bytes 0x80-0x9F, the nearest ASCII spelling of each
-// character that CLDR's transliterations give one, and the kinds of
-// characters that a report line cannot show as they are. Run through
-// tools/generate_unicode_tables.sh, never by hand.
+// Writes unicode/unicode_tables.h from ICU's data and the C library's: the
+// characters of Windows-1252's bytes 0x80-0x9F, the nearest ASCII spelling
+// of each character that CLDR's transliterations give one (else its
+// compatibility form, else the C library's transliteration tables), and the
+// kinds of characters that a report line cannot show as they are. Run
+// through tools/generate_unicode_tables.sh, never by hand:
+//
+//   unicode_tables LOCALES_FOLDER LOCALES_VERSION
+#include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -10,9 +14,12 @@
 #include <unicode/unistr.h>
 #include <unicode/uversion.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,10 +107,70 @@ struct Spelling {
     std::string ascii;
 };
 
-// Every character but ASCII whose transliteration differs from it and is
-// printable ASCII or nothing at all. ASCII keeps its meaning.
-std::vector<Spelling> ascii_spellings()
+// The C library's transliterations (glibc's locales/translit_* files): for
+// each character, its alternatives in order, each a string of code points.
+// A line reads `<U2122> "<U0054><U004D>"`, alternatives apart by ';'.
+using LibraryTransliterations = std::map<UChar32, std::vector<icu::UnicodeString>>;
+
+std::vector<UChar32> code_points_in(const std::string& text)
 {
+    std::vector<UChar32> codes;
+    for (std::size_t at = text.find("<U"); at != std::string::npos; at = text.find("<U", at + 2)) {
+        const std::size_t end = text.find('>', at);
+        if (end == std::string::npos)
+            break;
+        codes.push_back(static_cast<UChar32>(std::strtoul(text.substr(at + 2, end - at - 2).c_str(), nullptr, 16)));
+    }
+    return codes;
+}
+
+LibraryTransliterations library_transliterations(const char* folder)
+{
+    LibraryTransliterations found;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("translit_", 0) == 0)
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());  // the same order on every machine
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("<U", 0) != 0)
+                continue;
+            const std::size_t key_end = line.find('>');
+            const std::vector<UChar32> key = code_points_in(line.substr(0, key_end + 1));
+            if (key.size() != 1 || found.count(key[0]) != 0)
+                continue;  // a sequence as the key, or a character a file before had
+            std::vector<icu::UnicodeString> alternatives;
+            std::size_t from = key_end + 1;
+            for (;;) {
+                const std::size_t apart = line.find(';', from);
+                icu::UnicodeString alternative;
+                for (UChar32 code : code_points_in(line.substr(from, apart == std::string::npos ? std::string::npos : apart - from)))
+                    alternative.append(code);
+                alternatives.push_back(alternative);
+                if (apart == std::string::npos)
+                    break;
+                from = apart + 1;
+            }
+            found[key[0]] = alternatives;
+        }
+    }
+    return found;
+}
+
+// Every character but ASCII whose transliteration differs from it and is
+// printable ASCII or nothing at all. ASCII keeps its meaning. Where the
+// transliteration leaves a character that is not ASCII, its compatibility
+// form (NFKD: "TM" for U+2122, "fi" for U+FB01) is transliterated instead,
+// and then the C library's first alternative that gives printable ASCII
+// ("EUR" for U+20AC).
+std::vector<Spelling> ascii_spellings(const LibraryTransliterations& library)
+{
+    UErrorCode nfkd_status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(nfkd_status);
+    if (U_FAILURE(nfkd_status))
+        fail("NFKD", nfkd_status);
     Steps steps;
     for (const char* id : TRANSLITERATION_STEPS) {
         UErrorCode status = U_ZERO_ERROR;
@@ -117,10 +184,33 @@ std::vector<Spelling> ascii_spellings()
             continue;
         const icu::UnicodeString original(code);
         const icu::UnicodeString text = transliterated(steps, original);
-        if (text == original)
+        if (const std::optional<std::string> ascii = printable_ascii(text)) {
+            if (text != original)
+                spellings.push_back({code, title_case_spelling(steps, code, *ascii)});
             continue;
-        if (const std::optional<std::string> ascii = printable_ascii(text))
-            spellings.push_back({code, title_case_spelling(steps, code, *ascii)});
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString compatible = nfkd->normalize(original, status);
+        if (U_SUCCESS(status) && compatible != original) {
+            const std::optional<std::string> ascii = printable_ascii(transliterated(steps, compatible));
+            // An accent written alone (U+00A8) is a space and a combining
+            // mark in this form: nothing of it is left but the space.
+            const bool space_alone = ascii && ascii->find_first_not_of(' ') == std::string::npos && !u_isUWhiteSpace(code);
+            if (ascii && !ascii->empty() && !space_alone) {
+                spellings.push_back({code, *ascii});
+                continue;
+            }
+        }
+        const auto listed = library.find(code);
+        if (listed == library.end())
+            continue;
+        for (const icu::UnicodeString& alternative : listed->second) {
+            const std::optional<std::string> ascii = printable_ascii(transliterated(steps, alternative));
+            if (ascii && !ascii->empty()) {
+                spellings.push_back({code, *ascii});
+                break;
+            }
+        }
     }
     return spellings;
 }
@@ -248,17 +338,22 @@ std::string quoted(const std::string& ascii)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const std::vector<Spelling> spellings = ascii_spellings();
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: unicode_tables LOCALES_FOLDER LOCALES_VERSION\n");
+        return 2;
+    }
+    const std::vector<Spelling> spellings = ascii_spellings(library_transliterations(argv[1]));
     const std::vector<UChar32> windows_1252 = windows_1252_high_bytes();
 
-    std::printf("// Generated by tools/generate_unicode_tables.sh from ICU %s (Unicode %s); do not edit.\n",
-                U_ICU_VERSION, U_UNICODE_VERSION);
+    std::printf("// Generated by tools/generate_unicode_tables.sh from ICU %s (Unicode %s) and the C library's "
+                "locales %s; do not edit.\n",
+                U_ICU_VERSION, U_UNICODE_VERSION, argv[2]);
     std::printf("// Transliteration, in steps:");
     for (const char* id : TRANSLITERATION_STEPS)
         std::printf(" %s;", id);
-    std::printf("\n");
+    std::printf(" else NFKD, then the steps; else the C library's translit_* tables, then the steps\n");
     std::printf("#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"unicode/code_range.h\"\n\n// clang-format off\n");
 
     std::printf("\n// The characters of the Windows-1252 bytes 0x80 to 0x9F; the bytes from\n"
