@@ -21,6 +21,7 @@
 #include "conversion/converter.h"
 #include "decoding/input_mode.h"
 #include "playback/player.h"
+#include "summary/report_summary.h"
 #include "support/keyboard_model.h"
 #include "unicode/unicode_tables.h"
 
@@ -309,6 +310,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the macro types something else");
     if (std::string(messages.begin(), messages.end()) != expected_reports(units, mode, utf8, numbered, spelling))
         fail("wrong report lines");
+
+    // The summary of those places: each reported code once, in the order of
+    // first appearance, counted, where it first stands; by a plain scan here.
+    ReportSummary summary;
+    std::vector<SummaryEntry> expected_summary;
+    for (const UnknownPlace& place : collected.places) {
+        if (place.spelled)
+            continue;
+        count_reported(summary, place);
+        const auto seen = std::find_if(expected_summary.begin(), expected_summary.end(),
+                                       [&](const SummaryEntry& entry) { return entry.unit == place.code; });
+        if (seen != expected_summary.end())
+            ++seen->count;
+        else
+            expected_summary.push_back({place.code, 1, place.line, place.column});
+    }
+    if (summary.entries.size() != expected_summary.size() ||
+        !std::equal(summary.entries.begin(), summary.entries.end(), expected_summary.begin(),
+                    [](const SummaryEntry& a, const SummaryEntry& b) {
+                        return a.unit == b.unit && a.count == b.count && a.line == b.line && a.column == b.column;
+                    }))
+        fail("a wrong summary");
 
     Player player;
     std::vector<unsigned char> text(macro.size() / MACRO_RECORD_SIZE);
