@@ -16,8 +16,8 @@ const requests = openRequests(new Worker('worker.js', { type: 'module' }));
 const TYPING_PAUSE_MS = 150;
 const SHOW_PROGRESS_FROM = 1 << 20;  // bytes of text or macro
 // With the nearest characters on, ë and the quotes are typed as e and ", and
-// the smiling face, which has no nearest characters, is skipped.
-const EXAMPLE = 'Dear Zoë,\nThe meeting is at 10:30 (room 4), not 9!\nSee you there ☺ “Bob”.\n';
+// the heart, which has no nearest characters, is skipped.
+const EXAMPLE = 'Dear Zoë,\nThe meeting is at 10:30 (room 4), not 9!\nSee you there, “Bob” ♥\n';
 
 let lastText = null;   // the last text request, to run again when an option changes
 let downloadUrl = null;

@@ -524,6 +524,8 @@ test('the table lists each character once, as text2macro --summary does: how man
 });
 
 test('the example shows a character skipped and characters typed as the nearest', async () => {
+  // The summary of the test before cannot be taken for the example's.
+  await page.$eval('#summary', (summary) => { summary.textContent = ''; });
   await page.click('#example');
   try {
     await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('The typed text:'));
