@@ -194,6 +194,31 @@ Converted convert_utf16(TextDecoder& decoder, std::span<const unsigned char> inp
     return done;
 }
 
+// Converts what the decoder holds, completed from the input a byte at a
+// time, until it holds nothing or the input or the budget ends. `take(bytes,
+// available, at_end)` gives the next character of whole characters read as
+// UTF-8 text's are (its unit, and its size; 0 where more bytes must tell).
+template <bool LOCATE, typename Take>
+Converted convert_held(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
+                       UnitWriter& writer, Take take)
+{
+    Converted done{0, 0};
+    while (decoder.held_size > 0 && done.units < unit_budget) {
+        const auto step = take(decoder.held, decoder.held_size, decoder.input_ended);
+        if (step.size == 0) {
+            if (done.bytes == input.size())
+                return done;
+            decoder.held[decoder.held_size++] = input[done.bytes++];
+            continue;
+        }
+        convert_unit<InputMode::Utf8, LOCATE>(writer, step.unit);
+        ++done.units;
+        decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - step.size);
+        std::memmove(decoder.held, decoder.held + step.size, decoder.held_size);
+    }
+    return done;
+}
+
 // A character of UTF-16 as -u reads it: a surrogate pair is one character,
 // and half of one on its own is a unit of its own.
 struct Utf16Step {
@@ -222,22 +247,8 @@ template <InputMode MODE, bool LOCATE>
 Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                                    UnitWriter& writer)
 {
-    Converted done{0, 0};
-    // What is held first (half a unit, the first half of a pair), completed
-    // from the input a byte at a time.
-    while (decoder.held_size > 0 && done.units < unit_budget) {
-        const Utf16Step step = take_utf16_character<MODE>(decoder.held, decoder.held_size, decoder.input_ended);
-        if (step.size == 0) {
-            if (done.bytes == input.size())
-                return done;
-            decoder.held[decoder.held_size++] = input[done.bytes++];
-            continue;
-        }
-        convert_unit<InputMode::Utf8, LOCATE>(writer, step.unit);
-        ++done.units;
-        decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - step.size);
-        std::memmove(decoder.held, decoder.held + step.size, decoder.held_size);
-    }
+    // What is held first: half a unit, the first half of a pair.
+    const Converted done = convert_held<LOCATE>(decoder, input, unit_budget, writer, take_utf16_character<MODE>);
     if (decoder.held_size > 0)
         return done;
     UnitWriter local = writer;
@@ -266,21 +277,8 @@ template <bool LOCATE>
 Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                        UnitWriter& writer)
 {
-    Converted done{0, 0};
-    // What is held first, completed from the input a byte at a time.
-    while (decoder.held_size > 0 && done.units < unit_budget) {
-        const Utf8Step step = decode_utf8(decoder.held, decoder.held_size, decoder.input_ended);
-        if (step.size == 0) {
-            if (done.bytes == input.size())
-                return done;
-            decoder.held[decoder.held_size++] = input[done.bytes++];
-            continue;
-        }
-        convert_unit<InputMode::Utf8, LOCATE>(writer, step.unit);
-        ++done.units;
-        decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - step.size);
-        std::memmove(decoder.held, decoder.held + step.size, decoder.held_size);
-    }
+    // What is held first: the start of a sequence that the last block cut short.
+    const Converted done = convert_held<LOCATE>(decoder, input, unit_budget, writer, decode_utf8);
     if (decoder.held_size > 0)
         return done;
     // The cursors in a local, as in convert_run. A byte at a time, ASCII

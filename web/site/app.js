@@ -285,8 +285,7 @@ function show(step) {
     showKey($('keyboard'), step.problem.key);
   }
   if (session.ended && timer) setPlaying(false);
-  for (const id of ['replay-play', 'replay-step', 'replay-end', 'replay-go']) $(id).disabled = session.ended;
-  $('replay-fault').disabled = session.ended;
+  for (const id of ['replay-play', 'replay-step', 'replay-end', 'replay-go', 'replay-fault']) $(id).disabled = session.ended;
   showReplayText();
   say(step.status);
 }

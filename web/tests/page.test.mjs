@@ -352,6 +352,13 @@ const storedFiles = (tab) => tab.evaluate(async () => {
   return names.sort();
 });
 
+// The files of the origin's storage with their sizes: { name: size }.
+const storedSizes = (tab) => tab.evaluate(async () => {
+  const found = {};
+  for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) found[name] = (await handle.getFile()).size;
+  return found;
+});
+
 async function openTab() {
   const tab = await context.newPage();
   tab.on('pageerror', (error) => assert.fail(`error in the second tab: ${error.message}`));
@@ -392,12 +399,7 @@ test('the files of a closed tab are removed when a tab starts, and a live tab\'s
   await convertIn(closing, 'c.txt', input);
   // Its worker removed what closed tabs left before it converted: what is
   // there now is the live tabs', and the closing tab's macro, known by its size.
-  const sizes = await page.evaluate(async () => {
-    const found = {};
-    const root = await navigator.storage.getDirectory();
-    for await (const [name, handle] of root.entries()) found[name] = (await handle.getFile()).size;
-    return found;
-  });
+  const sizes = await storedSizes(page);
   const closingFiles = Object.keys(sizes).filter((name) => sizes[name] === macroSize);
   assert.equal(closingFiles.length, 1, 'the closing tab\'s macro is in storage');
   const live = Object.keys(sizes).filter((name) => name !== closingFiles[0]);
@@ -421,12 +423,7 @@ test('a tab closed while another tab is open has its files removed at once, by t
   const macroSize = native('text2macro', input, ['-u']).stdout.length;
   const closing = await openTab();
   await convertIn(closing, 'w.txt', input);
-  const named = async () => Object.entries(await page.evaluate(async () => {
-    const found = {};
-    for await (const [name, handle] of (await navigator.storage.getDirectory()).entries()) found[name] = (await handle.getFile()).size;
-    return found;
-  })).filter(([, size]) => size === macroSize).map(([name]) => name);
-  const [closingFile] = await named();
+  const [closingFile] = Object.entries(await storedSizes(page)).filter(([, size]) => size === macroSize).map(([name]) => name);
   assert.ok(closingFile, 'the closing tab\'s macro is in storage');
   // A large conversion here sees the other tab's file, alive, and waits on its lock.
   await convertIn(page, 'here.txt', Buffer.from('This tab.\n'.repeat(150000)));
