@@ -32,7 +32,13 @@ const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... [FILE] > MACRO\n"
                                "                      characters it has, where there are such: curly\n"
                                "                      quotes straight, letters without their accents,\n"
                                "                      Greek and Cyrillic in Latin letters; 8-bit text\n"
-                               "                      is read as Windows-1252 for it\n"
+                               "                      is read as Windows-1252 for it; a word of Cyrillic\n"
+                               "                      or Greek letters as a reader of the language\n"
+                               "                      spells it (BGN/PCGN, UNGEGN): Shchuka for Щука\n"
+                               "  -l, --language=LANG with -t (which it implies), spell LANG's script as\n"
+                               "                      LANG does: ru uk be bg mk sr (Cyrillic; ru without\n"
+                               "                      -l), el (Greek), ka (Georgian), hy (Armenian), ja\n"
+                               "                      (kana), de (German: ä as ae; without -l, a)\n"
                                "  -n, --line-numbers  begin each report line with LINE:COLUMN:, counted\n"
                                "                      from 1 in the units read (bytes, UTF-16 units, or\n"
                                "                      characters with -u)\n"
@@ -57,6 +63,7 @@ const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... [FILE] > MACRO\n"
                                "Examples:\n"
                                "  text2macro -u -o letter.macro letter.txt 2> unknown.log\n"
                                "  text2macro -ut < article.txt > article.macro\n"
+                               "  text2macro -u -l uk < lyst.txt > lyst.macro\n"
                                "  printf 'ab\\n x_y\\n' | text2macro -n > /dev/null\n";
 
 const char TEXT2MACRO_VERSION_LINE[] = "text2macro " TEXT2MACRO_VERSION "\n";
@@ -64,10 +71,11 @@ const char TEXT2MACRO_VERSION_LINE[] = "text2macro " TEXT2MACRO_VERSION "\n";
 Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
 {
     // The leading ':' tells a missing FILE apart from an unknown option.
-    static const char SHORT_OPTIONS[] = ":utnsfo:hV";
+    static const char SHORT_OPTIONS[] = ":utl:nsfo:hV";
     static const option LONG_OPTIONS[] = {
         {"utf8", no_argument, nullptr, 'u'},
         {"translit", no_argument, nullptr, 't'},
+        {"language", required_argument, nullptr, 'l'},
         {"line-numbers", no_argument, nullptr, 'n'},
         {"summary", no_argument, nullptr, 's'},
         {"output", required_argument, nullptr, 'o'},
@@ -100,6 +108,24 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
         case 't':
             command.options.transliterate = true;
             break;
+        case 'l': {
+            RomanChoice choice = default_roman_choice();
+            if (!choose_roman_language(choice, optarg)) {
+                command.action = Text2MacroAction::UsageError;
+                char known[4 * ROMAN_TRANSFORM_COUNT + 1] = {};
+                for (const RomanTransform& transform : ROMAN_TRANSFORMS) {
+                    std::strcat(known, " ");
+                    std::strcat(known, transform.language);
+                }
+                char what[64 + sizeof known];
+                std::snprintf(what, sizeof what, "no rules for the language '%%s'; there are rules for%s", known);
+                format_usage_error(command.usage_error, PROGRAM, what, optarg);
+                return command;
+            }
+            command.options.language = optarg;
+            command.options.transliterate = true;
+            break;
+        }
         case 'n':
             command.options.line_numbers = true;
             break;

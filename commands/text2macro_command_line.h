@@ -25,11 +25,12 @@ struct Text2MacroCommand {
 };
 
 // Options in the GNU manner through getopt_long: -h/--help and -V/--version,
-// whichever comes first; -u/--utf8, -t/--translit, -n/--line-numbers,
-// -s/--summary, -o/--output FILE and -f/--force; "--" ends them; one FILE at most, "-"
-// for standard input. An unknown option, a value given to an option that
-// takes none, -o without a FILE or with an empty one, and a second FILE are
-// usage errors.
+// whichever comes first; -u/--utf8, -t/--translit, -l/--language LANG
+// (which implies -t), -n/--line-numbers, -s/--summary, -o/--output FILE and
+// -f/--force; "--" ends them; one FILE at most, "-" for standard input. An
+// unknown option, a value given to an option that takes none, a language
+// without rules, -o without a FILE or with an empty one, and a second FILE
+// are usage errors.
 Text2MacroCommand parse_text2macro_command_line(int argc, char** argv);
 
 // The texts printed for --help and --version, each ending in a line feed.

@@ -14,11 +14,14 @@
 #include "macro/macro_writer.h"
 #include "unicode/characters.h"
 
+// A spelled character types up to LONGEST_TRANSLITERATION characters, and
+// so does each unit of a group that a language's rules spell together.
+constexpr std::size_t SPELLED_MACRO_ROOM = MAX_UNIT_MACRO_SIZE * LONGEST_TRANSLITERATION;
 const std::size_t MACRO_ROOM_PER_UNIT = MAX_UNIT_MACRO_SIZE;
-// A spelled character types up to LONGEST_TRANSLITERATION characters.
-const std::size_t MAX_MACRO_ROOM_PER_UNIT = MAX_UNIT_MACRO_SIZE * LONGEST_TRANSLITERATION;
+const std::size_t MAX_MACRO_ROOM_PER_UNIT = SPELLED_MACRO_ROOM * (ROMAN_QUEUE_CAPACITY + 1);
 const std::size_t MESSAGE_ROOM_PER_UNIT = max_unknown_code_line_size(false, false);
-const std::size_t MAX_MESSAGE_ROOM_PER_UNIT = MAX_UNKNOWN_CODE_LINE_SIZE;
+const std::size_t MAX_MESSAGE_ROOM_PER_UNIT = MAX_UNKNOWN_CODE_LINE_SIZE * (ROMAN_QUEUE_CAPACITY + 1);
+const std::size_t MAX_PLACE_ROOM = ROMAN_QUEUE_CAPACITY + 1;
 
 namespace {
 
@@ -40,6 +43,12 @@ struct UnitWriter {
     std::uint64_t unit;
     std::uint64_t line;
     std::uint64_t column;
+    RomanQueue* roman;  // with --translit
+    // With --translit, the last characters that went by without waiting,
+    // for the rules' context: kept here rather than in the queue, whose
+    // stores the loop would have to assume the macro's stores might change.
+    char32_t recent[2];
+    std::uint8_t recent_count;
 };
 
 // Types a character of the 8-bit records' range: its records in the current
@@ -98,9 +107,25 @@ template <InputMode MODE> Spelled type_spelling(char32_t unit, unsigned char* ma
     return {true, macro, lower_mode};
 }
 
-// Inlined into every loop whatever its size, or the loops' cursors would go
-// through memory at every unit.
-template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void convert_unit(UnitWriter& writer, char32_t unit)
+// Reports a unit without a key that types nothing: its line, and its place.
+template <InputMode MODE, bool LOCATE>
+[[gnu::always_inline]] inline void report_unit(UnitWriter& writer, char32_t unit, std::uint64_t index,
+                                               std::uint64_t line, std::uint64_t column)
+{
+    if constexpr (LOCATE) {
+        if (writer.numbered)
+            writer.messages = write_line_column(writer.messages, line, column);
+        if (writer.places != nullptr)
+            *writer.places++ = {index, line, column, unit, false};
+    }
+    writer.messages = write_unknown_code_line(writer.messages, unit, MODE);
+}
+
+// Types a unit that stands at `index`, `line`, `column`: its records, or
+// without a key its spelling with --translit, or else a report line.
+template <InputMode MODE, bool LOCATE>
+[[gnu::always_inline]] inline void type_unit(UnitWriter& writer, char32_t unit, std::uint64_t index,
+                                             std::uint64_t line, std::uint64_t column)
 {
     const UnitRecords& records = type_records(writer.macro, writer.lower_mode, unit_records_index(unit));
     bool reported = !records.known;
@@ -111,24 +136,188 @@ template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void conver
         writer.lower_mode = spelled.lower_mode;
         if constexpr (LOCATE) {
             if (spelled.typed && writer.places != nullptr)
-                *writer.places++ = {writer.unit, writer.line, writer.column, unit, true};
+                *writer.places++ = {index, line, column, unit, true};
         }
     }
-    if (reported) [[unlikely]] {
-        if constexpr (LOCATE) {
-            if (writer.numbered)
-                writer.messages = write_line_column(writer.messages, writer.line, writer.column);
-            if (writer.places != nullptr)
-                *writer.places++ = {writer.unit, writer.line, writer.column, unit, false};
-        }
-        writer.messages = write_unknown_code_line(writer.messages, unit, MODE);
-    }
+    if (reported) [[unlikely]]
+        report_unit<MODE, LOCATE>(writer, unit, index, line, column);
+}
+
+// Moves the place on past `unit`.
+template <bool LOCATE> [[gnu::always_inline]] inline void advance(UnitWriter& writer, char32_t unit)
+{
     if constexpr (LOCATE) {
         ++writer.unit;
         const bool line_feed = unit == '\n';
         writer.line += line_feed ? 1 : 0;
         writer.column = line_feed ? 1 : writer.column + 1;
     }
+}
+
+// ---- Spelling in context, with --translit ----
+
+void keep_before(RomanQueue& queue, const char32_t* codes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (queue.before_size == ROMAN_CONTEXT_BEFORE) {
+            std::copy(queue.before + 1, queue.before + ROMAN_CONTEXT_BEFORE, queue.before);
+            --queue.before_size;
+        }
+        queue.before[queue.before_size++] = codes[i];
+    }
+}
+
+// The characters that went by without waiting join the context before;
+// after more than two of them, what was before them is too far to matter.
+void take_recent(UnitWriter& writer, RomanQueue& queue)
+{
+    if (writer.recent_count > 2)
+        queue.before_size = 0;
+    const std::size_t count = writer.recent_count < 2 ? writer.recent_count : 2;
+    keep_before(queue, writer.recent + 2 - count, count);
+    writer.recent_count = 0;
+}
+
+// The ASCII that a group of units types: each character the rules gave,
+// itself where it has a key, else its spelling; false where one has
+// neither, or the whole is longer than the room its units have.
+bool group_text(const RomanRun& run, std::size_t first, std::size_t units, char* text, std::size_t& size)
+{
+    const std::size_t room = LONGEST_TRANSLITERATION * units;
+    size = 0;
+    for (std::size_t i = 0; i < run.size; ++i) {
+        if (run.unit_of[i] != first)
+            continue;
+        const char32_t code = run.codes[i];
+        if (code < 0x100 && UNIT_RECORDS[0][code].known) {
+            if (size == room)
+                return false;
+            text[size++] = static_cast<char>(code);
+            continue;
+        }
+        const std::size_t number = find_spelling_number(code);
+        if (!SPELLING_HAS_KEYS[number] || size + spelling_text(number).size() > room)
+            return false;
+        for (char c : spelling_text(number))
+            text[size++] = c;
+    }
+    return true;
+}
+
+// Types a group of waiting units as the rules spelled it; where it cannot
+// be typed, each unit on its own: its records, or a report line.
+template <InputMode MODE, bool LOCATE>
+void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
+                const RomanRun& run)
+{
+    char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
+    std::size_t size = 0;
+    const bool typed = group_text(run, first, count, text, size);
+    if (typed) {
+        for (std::size_t i = 0; i < size; ++i)
+            type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
+    }
+    for (std::size_t u = first; u < first + count; ++u) {
+        const WaitingUnit& waiting = units[u];
+        const bool has_key = UNIT_RECORDS[0][unit_records_index(waiting.unit)].known;
+        if (typed) {
+            if constexpr (LOCATE) {
+                if (!has_key && writer.places != nullptr)
+                    *writer.places++ = {waiting.index, waiting.line, waiting.column, waiting.unit, true};
+            }
+        } else if (has_key) {
+            type_records(writer.macro, writer.lower_mode, unit_records_index(waiting.unit));
+        } else {
+            report_unit<MODE, LOCATE>(writer, waiting.unit, waiting.index, waiting.line, waiting.column);
+        }
+    }
+}
+
+// Types the waiting units whose spelling is known by now: those that start
+// no run, and a run once the characters after it are there, or the text has
+// ended (`at_end`).
+template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, bool at_end)
+{
+    RomanQueue& queue = *writer.roman;
+    std::size_t done = 0;
+    while (done < queue.size) {
+        const WaitingUnit* const front = queue.waiting + done;
+        const std::size_t left = queue.size - done;
+        const int transform = roman_run_start(queue.choice, front->character);
+        if (transform < 0) {
+            type_unit<MODE, LOCATE>(writer, front->unit, front->index, front->line, front->column);
+            keep_before(queue, &front->character, 1);
+            ++done;
+            continue;
+        }
+        std::size_t run_size = 1;
+        while (run_size < left && run_size < LONGEST_ROMAN_RUN &&
+               continues_roman_run(transform, front[run_size].character))
+            ++run_size;
+        const bool run_ended = run_size < left || run_size == LONGEST_ROMAN_RUN;
+        if (!at_end && (!run_ended || left - run_size < ROMAN_CONTEXT_AFTER))
+            break;
+        char32_t run_codes[LONGEST_ROMAN_RUN];
+        char32_t after[ROMAN_CONTEXT_AFTER];
+        for (std::size_t i = 0; i < run_size; ++i)
+            run_codes[i] = front[i].character;
+        const std::size_t after_size = std::min(left - run_size, ROMAN_CONTEXT_AFTER);
+        for (std::size_t i = 0; i < after_size; ++i)
+            after[i] = front[run_size + i].character;
+        RomanRun& run = queue.run;
+        romanize_run(transform, std::span(queue.before, queue.before_size), std::span(run_codes, run_size),
+                     std::span(after, after_size), run);
+        for (std::size_t first = 0; first < run_size;) {
+            std::size_t count = 1;
+            while (first + count < run_size && run.group_of[first + count] == first)
+                ++count;
+            type_group<MODE, LOCATE>(writer, front, first, count, run);
+            first += count;
+        }
+        keep_before(queue, run.codes, run.size);
+        done += run_size;
+    }
+    std::copy(queue.waiting + done, queue.waiting + queue.size, queue.waiting);
+    queue.size -= done;
+}
+
+// A unit that starts a run, or comes while units wait: it waits too, and
+// whatever is known by now is typed.
+template <InputMode MODE, bool LOCATE>
+[[gnu::noinline]] UnitWriter wait_for_context(UnitWriter writer, char32_t unit, char32_t character)
+{
+    RomanQueue& queue = *writer.roman;
+    take_recent(writer, queue);
+    queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
+    advance<LOCATE>(writer, unit);
+    type_waiting<MODE, LOCATE>(writer, false);
+    return writer;
+}
+
+// Whether a unit must wait for its context: units wait already, or it
+// starts a run of its script's rules.
+inline bool must_wait(const RomanQueue& queue, char32_t character)
+{
+    return queue.size > 0 ||
+           ((character >= 0x80 || queue.ascii_starts_runs) && roman_run_start(queue.choice, character) >= 0);
+}
+
+// Inlined into every loop whatever its size, or the loops' cursors would go
+// through memory at every unit.
+template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void convert_unit(UnitWriter& writer, char32_t unit)
+{
+    if (writer.roman != nullptr) [[unlikely]] {
+        const char32_t character = spelled_character<MODE>(unit);
+        if (must_wait(*writer.roman, character)) {
+            writer = wait_for_context<MODE, LOCATE>(writer, unit, character);
+            return;
+        }
+        writer.recent[0] = writer.recent[1];
+        writer.recent[1] = character;
+        writer.recent_count = static_cast<std::uint8_t>(writer.recent_count < 3 ? writer.recent_count + 1 : 3);
+    }
+    type_unit<MODE, LOCATE>(writer, unit, writer.unit, writer.line, writer.column);
+    advance<LOCATE>(writer, unit);
 }
 
 // Converts `count` units, the i-th given by `unit_at(i)`. The cursors are a
@@ -331,6 +520,53 @@ Converted convert_units(TextDecoder& decoder, std::span<const unsigned char> inp
     return {0, 0};
 }
 
+// How many units' share the buffers have room for.
+std::size_t units_with_room(const TextToMacro& conversion)
+{
+    std::size_t units =
+        std::min(buffer_room(conversion.macro) / conversion.macro_room, buffer_room(conversion.reports) / conversion.report_room);
+    if (conversion.places.data != nullptr)
+        units = std::min(units, conversion.places.capacity - conversion.places.size);
+    return units;
+}
+
+// The cursors of the buffers and the places, for a loop to keep in registers.
+UnitWriter start_writer(TextToMacro& conversion)
+{
+    ConversionState& state = conversion.state;
+    RomanQueue& roman = state.roman;
+    return {conversion.macro.data + conversion.macro.size,
+            conversion.reports.data + conversion.reports.size,
+            state.case_mode.lower_mode,
+            conversion.line_numbers,
+            conversion.transliterate,
+            conversion.places.data != nullptr ? conversion.places.data + conversion.places.size : nullptr,
+            state.unit_count,
+            state.line,
+            state.column,
+            conversion.transliterate ? &roman : nullptr,
+            {roman.recent[0], roman.recent[1]},
+            roman.recent_count};
+}
+
+void end_writer(TextToMacro& conversion, const UnitWriter& writer, std::size_t units_taken)
+{
+    ConversionState& state = conversion.state;
+    conversion.macro.size = static_cast<std::size_t>(writer.macro - conversion.macro.data);
+    conversion.reports.size = static_cast<std::size_t>(writer.messages - conversion.reports.data);
+    state.case_mode.lower_mode = writer.lower_mode;
+    state.unit_count += units_taken;
+    if (conversion.places.data != nullptr)
+        conversion.places.size = static_cast<std::size_t>(writer.places - conversion.places.data);
+    if (conversion.places.data != nullptr || conversion.line_numbers) {
+        state.line = writer.line;
+        state.column = writer.column;
+    }
+    state.roman.recent[0] = writer.recent[0];
+    state.roman.recent[1] = writer.recent[1];
+    state.roman.recent_count = writer.recent_count;
+}
+
 // Converts units from the front of `input` while the buffers have room for
 // one more; returns the input bytes taken.
 std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char> input)
@@ -343,39 +579,40 @@ std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char>
             return taken;
         input = input.subspan(taken);
     }
-    OutputBuffer& macro = conversion.macro;
-    OutputBuffer& reports = conversion.reports;
-    PlaceBuffer& places = conversion.places;
-    assert(macro.size <= macro.capacity && reports.size <= reports.capacity && "buffer overrun");
-    const bool keeps_places = places.data != nullptr;
-    const bool locate = keeps_places || conversion.line_numbers;
-    std::size_t unit_budget =
-        std::min(buffer_room(macro) / conversion.macro_room, buffer_room(reports) / conversion.report_room);
-    if (keeps_places)
-        unit_budget = std::min(unit_budget, places.capacity - places.size);
-
-    UnitWriter writer{macro.data + macro.size,
-                      reports.data + reports.size,
-                      state.case_mode.lower_mode,
-                      conversion.line_numbers,
-                      conversion.transliterate,
-                      keeps_places ? places.data + places.size : nullptr,
-                      state.unit_count,
-                      state.line,
-                      state.column};
+    assert(conversion.macro.size <= conversion.macro.capacity &&
+           conversion.reports.size <= conversion.reports.capacity && "buffer overrun");
+    const bool locate = conversion.places.data != nullptr || conversion.line_numbers;
+    // Units that wait may all be typed with the next one: their share stays free.
+    const std::size_t units_room = units_with_room(conversion);
+    const std::size_t unit_budget = units_room > conversion.waiting_room ? units_room - conversion.waiting_room : 0;
+    UnitWriter writer = start_writer(conversion);
     const Converted done = locate ? convert_units<true>(state.decoder, input, unit_budget, writer)
                                   : convert_units<false>(state.decoder, input, unit_budget, writer);
-    macro.size = static_cast<std::size_t>(writer.macro - macro.data);
-    reports.size = static_cast<std::size_t>(writer.messages - reports.data);
-    state.case_mode.lower_mode = writer.lower_mode;
-    state.unit_count += done.units;
-    if (keeps_places)
-        places.size = static_cast<std::size_t>(writer.places - places.data);
-    if (locate) {
-        state.line = writer.line;
-        state.column = writer.column;
-    }
+    end_writer(conversion, writer, done.units);
     return taken + done.bytes;
+}
+
+// Types the units that still wait, the text having ended.
+void type_all_waiting(TextToMacro& conversion)
+{
+    if (conversion.state.roman.size == 0)
+        return;
+    UnitWriter writer = start_writer(conversion);
+    const bool locate = conversion.places.data != nullptr || conversion.line_numbers;
+    const InputMode mode = conversion.state.decoder.mode;
+    // UTF-16 read as -u reads it spells and reports as UTF-8 does.
+    const bool as_utf8 = mode == InputMode::Utf8 || (mode != InputMode::Byte && conversion.state.decoder.utf8);
+    if (mode == InputMode::Byte)
+        locate ? type_waiting<InputMode::Byte, true>(writer, true) : type_waiting<InputMode::Byte, false>(writer, true);
+    else if (as_utf8)
+        locate ? type_waiting<InputMode::Utf8, true>(writer, true) : type_waiting<InputMode::Utf8, false>(writer, true);
+    else if (mode == InputMode::Utf16Le)
+        locate ? type_waiting<InputMode::Utf16Le, true>(writer, true)
+               : type_waiting<InputMode::Utf16Le, false>(writer, true);
+    else
+        locate ? type_waiting<InputMode::Utf16Be, true>(writer, true)
+               : type_waiting<InputMode::Utf16Be, false>(writer, true);
+    end_writer(conversion, writer, 0);
 }
 
 bool hand_on_reports(TextToMacro& conversion)
@@ -398,14 +635,17 @@ bool hand_on_macro(TextToMacro& conversion)
     return hand_on_buffer(conversion.macro, conversion.sink.take_macro, conversion.sink.context);
 }
 
-// Hands on each buffer that may not hold the next unit's share.
+// Hands on each buffer that may not hold the next unit's share, with the
+// share of the units that wait.
 bool make_room(TextToMacro& conversion)
 {
-    const bool places_full =
-        conversion.places.data != nullptr && conversion.places.size == conversion.places.capacity;
-    if ((buffer_room(conversion.reports) < conversion.report_room || places_full) && !hand_on_reports(conversion))
+    const std::size_t units = conversion.waiting_room + 1;
+    const bool places_full = conversion.places.data != nullptr &&
+                             conversion.places.capacity - conversion.places.size < units;
+    if ((buffer_room(conversion.reports) < conversion.report_room * units || places_full) &&
+        !hand_on_reports(conversion))
         return false;
-    return buffer_room(conversion.macro) >= conversion.macro_room || hand_on_macro(conversion);
+    return buffer_room(conversion.macro) >= conversion.macro_room * units || hand_on_macro(conversion);
 }
 
 // Whether what the decoder holds can be converted without more input: bytes
@@ -437,13 +677,24 @@ bool holds_units(const TextDecoder& decoder)
 TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink,
                                 ConversionOptions options)
 {
-    const std::size_t macro_room = options.transliterate ? MAX_MACRO_ROOM_PER_UNIT : MACRO_ROOM_PER_UNIT;
+    const std::size_t macro_room = options.transliterate ? SPELLED_MACRO_ROOM : MACRO_ROOM_PER_UNIT;
     const std::size_t report_room = max_unknown_code_line_size(options.utf8, options.line_numbers);
-    assert(macro.capacity - macro.size >= macro_room && reports.capacity - reports.size >= report_room &&
-           (places.data == nullptr || places.capacity > places.size) && "room for one unit in each buffer");
-    TextToMacro conversion{{},         macro,         reports, places, sink, options.line_numbers, options.transliterate,
-                           macro_room, report_room};
+    const std::size_t waiting_room = options.transliterate ? ROMAN_QUEUE_CAPACITY : 0;
+    assert(macro.capacity - macro.size >= macro_room * (waiting_room + 1) &&
+           reports.capacity - reports.size >= report_room * (waiting_room + 1) &&
+           (places.data == nullptr || places.capacity - places.size > waiting_room) &&
+           "room for one unit in each buffer, and for the units that may wait");
+    TextToMacro conversion{{},         macro,       reports,     places, sink, options.line_numbers, options.transliterate,
+                           macro_room, report_room, waiting_room};
     conversion.state.decoder.utf8 = options.utf8;
+    RomanQueue& roman = conversion.state.roman;
+    roman.choice = default_roman_choice();
+    const bool known = options.language.empty() || choose_roman_language(roman.choice, options.language);
+    assert(known && "a language the rules know");
+    (void)known;
+    roman.ascii_starts_runs = false;
+    for (char32_t code = 0; code < 0x80; ++code)
+        roman.ascii_starts_runs = roman.ascii_starts_runs || roman_run_start(roman.choice, code) >= 0;
     conversion.macro.size = static_cast<std::size_t>(write_header(macro.data + macro.size) - macro.data);
     return conversion;
 }
@@ -476,6 +727,7 @@ bool finish_text(TextToMacro& conversion)
     end_input(conversion.state.decoder);
     if (!convert_text(conversion, {}))
         return false;
+    type_all_waiting(conversion);
     // An odd final UTF-16 byte types nothing.
     conversion.state.decoder.held_size = 0;
     OutputBuffer& macro = conversion.macro;

@@ -12,6 +12,7 @@
 #include "decoding/text_decoder.h"
 #include "keyboard/case_mode.h"
 #include "macro/output_buffer.h"
+#include "unicode/romanizer.h"
 
 // Where a unit without a key stands in the text, and what it is.
 struct UnknownPlace {
@@ -40,6 +41,34 @@ struct ConversionSink {
     bool (*take_reports)(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places);
 };
 
+// A unit whose spelling waits for the characters after it.
+struct WaitingUnit {
+    char32_t unit;
+    char32_t character;  // what it stands for: in 8-bit text, Windows-1252's
+    std::uint64_t index;  // where it stands, as in UnknownPlace, when places are kept
+    std::uint64_t line;
+    std::uint64_t column;
+};
+
+// The most units that wait at once: a run of a script's letters that its
+// language's rules spell together, and the characters after it that they
+// may look at.
+inline constexpr std::size_t ROMAN_QUEUE_CAPACITY = LONGEST_ROMAN_RUN + ROMAN_CONTEXT_AFTER;
+
+// With --translit, the units that wait, and the characters before them that
+// the rules may look at.
+struct RomanQueue {
+    RomanChoice choice;
+    bool ascii_starts_runs;  // an ASCII character may start a run (German's a with a combining diaeresis)
+    WaitingUnit waiting[ROMAN_QUEUE_CAPACITY];
+    std::size_t size = 0;
+    char32_t before[ROMAN_CONTEXT_BEFORE];  // as the rules left them, the latest last
+    std::size_t before_size = 0;
+    char32_t recent[2];      // the last characters that no rule looked at, the latest last
+    std::uint8_t recent_count = 0;  // how many there were since the last run, up to 3 for more than two
+    RomanRun run;
+};
+
 // Everything a run carries from one block of input to the next.
 struct ConversionState {
     TextDecoder decoder;
@@ -47,6 +76,7 @@ struct ConversionState {
     std::uint64_t unit_count = 0;  // units converted so far
     std::uint64_t line = 1;        // where the next unit stands, when places are kept
     std::uint64_t column = 1;
+    RomanQueue roman;
 };
 
 struct TextToMacro {
@@ -59,6 +89,7 @@ struct TextToMacro {
     bool transliterate;      // a character without a key types its ASCII spelling where it has one
     std::size_t macro_room;  // the most bytes of macro one unit may need with these options
     std::size_t report_room; // the most bytes of report one unit may need with these options
+    std::size_t waiting_room; // units that may wait, whose share is kept free: ROMAN_QUEUE_CAPACITY with --translit
 };
 
 // The choices of a run; the defaults convert as the converter always has.
@@ -68,18 +99,24 @@ struct ConversionOptions {
     bool transliterate = false; // a character without a key types the nearest characters that have
                                 // one, where it has such a spelling; in 8-bit text the bytes from
                                 // 0x80 stand for the characters of Windows-1252
+    std::string_view language = {};  // with transliterate: the language whose rules spell its script's
+                                // text (ISO 639-1, one that choose_roman_language knows); empty for
+                                // each script's default
 };
 
 // The converter takes in a unit only while the macro buffer has the room
 // that a unit's records need with the run's options (MACRO_ROOM_PER_UNIT
-// without any, MAX_MACRO_ROOM_PER_UNIT with all), the report buffer the room
-// that a report line needs (MESSAGE_ROOM_PER_UNIT without any options,
-// MAX_MESSAGE_ROOM_PER_UNIT with all), and the place buffer room for one
-// place; buffers at least this large are enough for any input.
+// without any; with --translit, for the unit and the units that may wait
+// for their context too, MAX_MACRO_ROOM_PER_UNIT), the report buffer the
+// room that report lines need (MESSAGE_ROOM_PER_UNIT without any options,
+// MAX_MESSAGE_ROOM_PER_UNIT with all), and the place buffer room for places
+// (1 without --translit, MAX_PLACE_ROOM with it); buffers at least this
+// large are enough for any input.
 extern const std::size_t MACRO_ROOM_PER_UNIT;
 extern const std::size_t MAX_MACRO_ROOM_PER_UNIT;
 extern const std::size_t MESSAGE_ROOM_PER_UNIT;
 extern const std::size_t MAX_MESSAGE_ROOM_PER_UNIT;
+extern const std::size_t MAX_PLACE_ROOM;
 
 // Starts a conversion into the given buffers and writes the file header into
 // `macro`. Pass a PlaceBuffer with null data to keep no places.

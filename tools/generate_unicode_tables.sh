@@ -1,10 +1,11 @@
 #!/bin/sh
-# Generates unicode/unicode_tables.h from ICU's data, with ICU's own library
-# (Debian: libicu-dev and icu-devtools, with pkg-config and a C++ compiler),
-# and from the C library's transliteration tables (Debian: locales).
+# Generates unicode/unicode_tables.h and unicode/romanization_tables.h from
+# ICU's data, with ICU's own library (Debian: libicu-dev and icu-devtools,
+# with pkg-config and a C++ compiler), and from the C library's
+# transliteration tables (Debian: locales).
 #
-#   tools/generate_unicode_tables.sh          writes the table
-#   tools/generate_unicode_tables.sh --check  fails if the committed table is
+#   tools/generate_unicode_tables.sh          writes the tables
+#   tools/generate_unicode_tables.sh --check  fails if a committed table is
 #                                             not what ICU gives now; exits 77
 #                                             (skipped) where ICU or the
 #                                             tables are missing, or of other
@@ -12,6 +13,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 table="$root/unicode/unicode_tables.h"
+romanization="$root/unicode/romanization_tables.h"
 
 check=no
 if [ "${1:-}" = --check ]; then
@@ -52,15 +54,24 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck disable=SC2046 # pkg-config prints one flag per word
 ${CXX:-c++} -std=c++20 -O1 -o "$work/unicode_tables" "$root/tools/unicode_tables.cpp" \
   $(pkg-config --cflags --libs icu-i18n icu-uc)
+# shellcheck disable=SC2046
+${CXX:-c++} -std=c++20 -O1 -o "$work/romanization_tables" "$root/tools/romanization_tables.cpp" \
+  $(pkg-config --cflags --libs icu-i18n icu-uc)
 "$work/unicode_tables" "$locales" "$locales_version" > "$work/unicode_tables.h"
+"$work/romanization_tables" "$locales_version" > "$work/romanization_tables.h"
 
 if [ "$check" = yes ]; then
-  if ! cmp -s "$work/unicode_tables.h" "$table"; then
-    echo "generate_unicode_tables: unicode/unicode_tables.h is not what ICU gives; run tools/generate_unicode_tables.sh" >&2
-    diff "$table" "$work/unicode_tables.h" | head -n 20 >&2 || true
-    exit 1
-  fi
-  echo "unicode/unicode_tables.h is what ICU $(pkg-config --modversion icu-uc) gives"
+  status=0
+  for name in unicode_tables romanization_tables; do
+    if ! cmp -s "$work/$name.h" "$root/unicode/$name.h"; then
+      echo "generate_unicode_tables: unicode/$name.h is not what ICU gives; run tools/generate_unicode_tables.sh" >&2
+      diff "$root/unicode/$name.h" "$work/$name.h" | head -n 20 >&2 || true
+      status=1
+    fi
+  done
+  [ "$status" = 0 ] && echo "unicode/unicode_tables.h and unicode/romanization_tables.h are what ICU $(pkg-config --modversion icu-uc) gives"
+  exit "$status"
 else
   mv "$work/unicode_tables.h" "$table"
+  mv "$work/romanization_tables.h" "$romanization"
 fi

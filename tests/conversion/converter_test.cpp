@@ -210,7 +210,7 @@ TEST(Converter, SpellsCharactersWithoutAKeyInEveryMode)
          "Unknown code: \x81 <-> 81h\nUnknown code: \x98 <-> 98h\n"},
         {InputMode::Utf16Le, encode_units({0x201C, 0x041C, 0x00E9, 0xD83D, 0xDE00, 0x00BD}, InputMode::Utf16Le),
          "\"Me 1/2", "Unknown code: = <-> D83Dh\nUnknown code: \0 <-> DE00h\n"s},
-        {InputMode::Utf16Be, encode_units({0x2192, 0x0416}, InputMode::Utf16Be), "->Z", ""},
+        {InputMode::Utf16Be, encode_units({0x2192, 0x0416}, InputMode::Utf16Be), "->ZH", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -232,7 +232,7 @@ TEST(Converter, SpellingsAreTheSameInBlocksOfAnySize)
     for (std::size_t block_size : {1u, 2u, 3u, 5u}) {
         SCOPED_TRACE("blocks of " + std::to_string(block_size));
         const ConversionOutput split = convert_all(InputMode::Utf8, text, block_size, MAX_MACRO_ROOM_PER_UNIT,
-                                                   MAX_MESSAGE_ROOM_PER_UNIT, 1, SPELLED);
+                                                   MAX_MESSAGE_ROOM_PER_UNIT, MAX_PLACE_ROOM, SPELLED);
         EXPECT_EQ(split.macro, whole.macro);
         EXPECT_EQ(split.messages, whole.messages);
     }
@@ -282,7 +282,7 @@ TEST(Converter, PlacesTheSpelledUnitsApartFromTheReportedOnes)
         char32_t code;
         bool spelled;
     } expected[] = {{0, 1, 1, 0x00E9, true}, {1, 1, 2, U'_', false}, {3, 2, 1, 0x2014, true}, {4, 2, 2, 0x1F600, false}};
-    for (std::size_t place_capacity : {1u, 3u, 64u}) {
+    for (std::size_t place_capacity : {MAX_PLACE_ROOM, MAX_PLACE_ROOM + 2, std::size_t{256}}) {
         SCOPED_TRACE("room for " + std::to_string(place_capacity) + " places");
         const ConversionOutput output =
             convert_all(InputMode::Utf8, input, 2, 1 << 20, 1 << 20, place_capacity, {true, false, true});

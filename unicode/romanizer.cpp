@@ -1,0 +1,367 @@
+// Runs compiled ICU rules as ICU does: at each place, the first rule whose
+// context before, key and context after all match replaces the key and moves
+// the cursor; where none does, the cursor moves one character on. The
+// context before is matched against the text as already rewritten, the key
+// within the run, the context after up to the end of what is known. Items
+// match greedily and never give back, a set that leaves characters out
+// matches where the text ends, as in ICU.
+#include "unicode/romanizer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr std::uint8_t NO_UNIT = 0xFF;  // a character of the context, not of the run
+constexpr char32_t SEGMENT_BASE = 0x110000;
+constexpr int NO_MATCH = -0x10000;  // -1 is where a match back to the text's start ends
+
+struct Text {
+    char32_t codes[ROMAN_TEXT_CAPACITY];
+    std::uint8_t units[ROMAN_TEXT_CAPACITY];
+    int size;
+    int start;  // the run: [start, limit)
+    int limit;
+};
+
+bool set_contains(const RomanSet& set, char32_t code)
+{
+    return in_ranges(std::span(ROMAN_RANGES + set.first_range, set.range_count), code);
+}
+
+// The length of the longest string of `set` that the text holds ending at
+// `at` (backward) or starting there (forward), within [low, high).
+int string_match(const RomanSet& set, const Text& text, int at, int low, int high, bool backward)
+{
+    int best = 0;
+    for (std::size_t i = 0; i < set.string_count; ++i) {
+        const RomanString& string = ROMAN_STRINGS[set.first_string + i];
+        const int size = string.size;
+        const int from = backward ? at - size + 1 : at;
+        if (size <= best || from < low || from + size > high)
+            continue;
+        if (std::equal(ROMAN_STRING_CODES + string.first, ROMAN_STRING_CODES + string.first + size, text.codes + from))
+            best = size;
+    }
+    return best;
+}
+
+// One match of a set: the characters it takes (0 for the text's end, for a
+// set that matches there), or -1.
+int match_set(const RomanSet& set, const Text& text, int at, int low, int high, bool backward)
+{
+    if (at < low || at >= high)
+        return set.ether ? 0 : -1;
+    if (set.string_count > 0) {
+        const int length = string_match(set, text, at, low, high, backward);
+        if (length > 0)
+            return length;
+    }
+    return set_contains(set, text.codes[at]) ? 1 : -1;
+}
+
+struct Segment {
+    int from;
+    int to;
+};
+
+// Matches an item at `at` going forward (or back from `at`, the last
+// character it may take); gives where it ends, or NO_MATCH.
+int match_item(const RomanItem& item, const Text& text, int at, int low, int high, bool backward, Segment* segments)
+{
+    const RomanSet& set = ROMAN_SETS[item.set];
+    const int first = at;
+    int count = 0;
+    while (item.max == ROMAN_UNBOUNDED || count < item.max) {
+        const int length = match_set(set, text, at, low, high, backward);
+        if (length < 0)
+            break;
+        ++count;
+        at += backward ? -length : length;
+        if (length == 0)
+            break;
+    }
+    if (count < item.min)
+        return NO_MATCH;
+    if (item.segment > 0)
+        segments[item.segment] = backward ? Segment{at + 1, first + 1} : Segment{first, at};
+    return at;
+}
+
+struct Match {
+    bool found;
+    int key_end;
+    Segment segments[10];
+};
+
+Match match_rule(const RomanRule& rule, const Text& text, int cursor)
+{
+    Match match{false, cursor, {}};
+    int at = cursor - 1;
+    for (int i = rule.ante_count - 1; i >= 0; --i) {
+        at = match_item(ROMAN_ITEMS[rule.ante_first + i], text, at, 0, text.size, true, match.segments);
+        if (at == NO_MATCH)
+            return match;
+    }
+    if (rule.anchor_start && at != -1)
+        return match;
+    at = cursor;
+    for (int i = 0; i < rule.key_count; ++i) {
+        at = match_item(ROMAN_ITEMS[rule.key_first + i], text, at, text.start, text.limit, false, match.segments);
+        if (at == NO_MATCH)
+            return match;
+    }
+    match.key_end = at;
+    for (int i = 0; i < rule.post_count; ++i) {
+        at = match_item(ROMAN_ITEMS[rule.post_first + i], text, at, 0, text.size, false, match.segments);
+        if (at == NO_MATCH)
+            return match;
+    }
+    if (rule.anchor_end && at != text.size)
+        return match;
+    match.found = true;
+    return match;
+}
+
+// Whether the rule's key can begin with `code`: a quick test before the
+// whole match.
+bool key_may_start_with(const RomanRule& rule, char32_t code)
+{
+    if (rule.key_count == 0)
+        return true;
+    const RomanItem& item = ROMAN_ITEMS[rule.key_first];
+    if (item.min == 0)
+        return true;
+    const RomanSet& set = ROMAN_SETS[item.set];
+    for (std::size_t i = 0; i < set.string_count; ++i)
+        if (ROMAN_STRING_CODES[ROMAN_STRINGS[set.first_string + i].first] == code)
+            return true;
+    return set_contains(set, code);
+}
+
+// The units of [from, to) of the run become one group, with every group
+// between them; gives its first unit.
+std::uint8_t join_groups(std::uint8_t* group_of, std::size_t run_size, std::uint8_t from, std::uint8_t to)
+{
+    const std::uint8_t first = group_of[from];
+    std::size_t unit = first;
+    const std::uint8_t last_group = group_of[to];
+    while (unit < run_size && (unit <= to || group_of[unit] == last_group))
+        group_of[unit++] = first;
+    return first;
+}
+
+// Replaces [from, to) by `count` characters, each from `unit`; false where
+// the buffer has no room.
+bool replace(Text& text, int from, int to, const char32_t* codes, int count, std::uint8_t unit)
+{
+    const int grown = count - (to - from);
+    if (text.size + grown > static_cast<int>(ROMAN_TEXT_CAPACITY))
+        return false;
+    std::memmove(text.codes + to + grown, text.codes + to, sizeof(char32_t) * static_cast<std::size_t>(text.size - to));
+    std::memmove(text.units + to + grown, text.units + to, static_cast<std::size_t>(text.size - to));
+    std::copy(codes, codes + count, text.codes + from);
+    std::fill(text.units + from, text.units + from + count, unit);
+    text.size += grown;
+    text.limit += grown;
+    return true;
+}
+
+// The unit that a replacement of [from, to) belongs to: the group of what
+// it takes, or for an insertion the character after it (before it at the
+// end of the run).
+std::uint8_t unit_of_replacement(Text& text, int from, int to, std::uint8_t* group_of, std::size_t run_size)
+{
+    if (from == to) {
+        if (from < text.limit)
+            return group_of[text.units[from]];
+        return from > text.start ? group_of[text.units[from - 1]] : 0;
+    }
+    std::uint8_t low = text.units[from];
+    std::uint8_t high = low;
+    for (int i = from; i < to; ++i) {
+        low = std::min(low, text.units[i]);
+        high = std::max(high, text.units[i]);
+    }
+    return join_groups(group_of, run_size, low, high);
+}
+
+bool run_rules(const RomanPass& pass, Text& text, std::uint8_t* group_of, std::size_t run_size)
+{
+    int cursor = text.start;
+    // As ICU, a bound on the steps, against rules that would move the cursor back for ever.
+    for (int steps = (text.limit - text.start) * 16 + 16; cursor < text.limit && steps > 0; --steps) {
+        bool matched = false;
+        for (std::size_t r = 0; r < pass.count; ++r) {
+            const RomanRule& rule = ROMAN_RULES[pass.first + r];
+            if (!key_may_start_with(rule, text.codes[cursor]))
+                continue;
+            const Match match = match_rule(rule, text, cursor);
+            if (!match.found)
+                continue;
+            char32_t output[ROMAN_TEXT_CAPACITY];
+            int size = 0;
+            int new_cursor = -1;
+            for (int i = 0; i < rule.output_count; ++i) {
+                if (i == rule.cursor)
+                    new_cursor = size;
+                const char32_t code = ROMAN_OUTPUT_CODES[rule.output_first + i];
+                if (code >= SEGMENT_BASE) {
+                    const Segment segment = match.segments[code - SEGMENT_BASE];
+                    for (int at = segment.from; at < segment.to && size < static_cast<int>(ROMAN_TEXT_CAPACITY); ++at)
+                        output[size++] = text.codes[at];
+                } else if (size < static_cast<int>(ROMAN_TEXT_CAPACITY)) {
+                    output[size++] = code;
+                }
+            }
+            if (new_cursor < 0)
+                new_cursor = size;
+            const std::uint8_t unit = unit_of_replacement(text, cursor, match.key_end, group_of, run_size);
+            if (!replace(text, cursor, match.key_end, output, size, unit))
+                return false;
+            cursor += new_cursor;
+            matched = true;
+            break;
+        }
+        if (!matched)
+            ++cursor;
+    }
+    return true;
+}
+
+const RomanReplacement* find_replacement(const RomanPass& pass, char32_t code)
+{
+    const RomanReplacement* first = ROMAN_REPLACEMENTS + pass.first;
+    const RomanReplacement* last = first + pass.count;
+    const RomanReplacement* found = std::lower_bound(
+        first, last, code, [](const RomanReplacement& replacement, char32_t value) { return replacement.code < value; });
+    return found != last && found->code == code ? found : nullptr;
+}
+
+bool replace_each(const RomanPass& pass, Text& text)
+{
+    for (int at = text.start; at < text.limit;) {
+        const RomanReplacement* replacement = find_replacement(pass, text.codes[at]);
+        if (replacement == nullptr) {
+            ++at;
+            continue;
+        }
+        if (!replace(text, at, at + 1, ROMAN_REPLACEMENT_CODES + replacement->first, replacement->count,
+                     text.units[at]))
+            return false;
+        at += replacement->count;
+    }
+    return true;
+}
+
+void compose_pairs(const RomanPass& pass, Text& text, std::uint8_t* group_of, std::size_t run_size)
+{
+    for (int at = text.start + 1; at < text.limit;) {
+        const RomanPair* first = ROMAN_PAIRS + pass.first;
+        const RomanPair* last = first + pass.count;
+        const RomanPair* found = std::find_if(first, last, [&text, at](const RomanPair& pair) {
+            return pair.first == text.codes[at - 1] && pair.second == text.codes[at];
+        });
+        if (found == last) {
+            ++at;
+            continue;
+        }
+        const std::uint8_t unit = unit_of_replacement(text, at - 1, at + 1, group_of, run_size);
+        replace(text, at - 1, at + 1, &found->joined, 1, unit);
+    }
+}
+
+}  // namespace
+
+RomanChoice default_roman_choice()
+{
+    RomanChoice choice{};
+    std::fill(std::begin(choice.transform), std::end(choice.transform), -1);
+    for (std::size_t i = ROMAN_TRANSFORM_COUNT; i-- > 0;)
+        choice.transform[ROMAN_TRANSFORMS[i].script] = static_cast<std::int8_t>(i);
+    choice.transform[ROMAN_LATIN_SCRIPT] = -1;
+    return choice;
+}
+
+bool choose_roman_language(RomanChoice& choice, std::string_view language)
+{
+    for (std::size_t i = 0; i < ROMAN_TRANSFORM_COUNT; ++i) {
+        if (language == ROMAN_TRANSFORMS[i].language) {
+            choice.transform[ROMAN_TRANSFORMS[i].script] = static_cast<std::int8_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+int roman_run_start(const RomanChoice& choice, char32_t code)
+{
+    const RomanScriptRange* end = ROMAN_SCRIPT_RANGES + std::size(ROMAN_SCRIPT_RANGES);
+    const RomanScriptRange* range = std::upper_bound(
+        ROMAN_SCRIPT_RANGES, end, code, [](char32_t value, const RomanScriptRange& r) { return value < r.first; });
+    if (range == ROMAN_SCRIPT_RANGES || code > (range - 1)->last)
+        return -1;
+    const int transform = choice.transform[(range - 1)->script];
+    if (transform < 0 || !set_contains(ROMAN_SETS[ROMAN_TRANSFORMS[transform].trigger], code))
+        return -1;
+    return transform;
+}
+
+bool continues_roman_run(int transform, char32_t code)
+{
+    return set_contains(ROMAN_SETS[ROMAN_TRANSFORMS[transform].filter], code);
+}
+
+void romanize_run(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
+                  std::span<const char32_t> after, RomanRun& result)
+{
+    Text text;
+    text.size = 0;
+    const auto append = [&text](std::span<const char32_t> codes, bool of_run) {
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            text.codes[text.size] = codes[i];
+            text.units[text.size] = of_run ? static_cast<std::uint8_t>(i) : NO_UNIT;
+            ++text.size;
+        }
+    };
+    append(before, false);
+    text.start = text.size;
+    append(run, true);
+    text.limit = text.size;
+    append(after, false);
+    for (std::size_t unit = 0; unit < run.size(); ++unit)
+        result.group_of[unit] = static_cast<std::uint8_t>(unit);
+
+    const RomanTransform& rules = ROMAN_TRANSFORMS[transform];
+    bool fits = true;
+    for (std::size_t p = 0; p < rules.pass_count && fits; ++p) {
+        const RomanPass& pass = ROMAN_PASSES[rules.first_pass + p];
+        switch (pass.kind) {
+        case RomanPassKind::Rules:
+            fits = run_rules(pass, text, result.group_of, run.size());
+            break;
+        case RomanPassKind::Decompose:
+        case RomanPassKind::Map:
+            fits = replace_each(pass, text);
+            break;
+        case RomanPassKind::Compose:
+            compose_pairs(pass, text, result.group_of, run.size());
+            break;
+        }
+    }
+    if (!fits) {
+        for (std::size_t unit = 0; unit < run.size(); ++unit) {
+            result.codes[unit] = run[unit];
+            result.unit_of[unit] = static_cast<std::uint8_t>(unit);
+            result.group_of[unit] = static_cast<std::uint8_t>(unit);
+        }
+        result.size = run.size();
+        return;
+    }
+    result.size = static_cast<std::size_t>(text.limit - text.start);
+    for (std::size_t i = 0; i < result.size; ++i) {
+        result.codes[i] = text.codes[text.start + static_cast<int>(i)];
+        result.unit_of[i] = result.group_of[text.units[text.start + static_cast<int>(i)]];
+    }
+}

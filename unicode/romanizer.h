@@ -1,0 +1,60 @@
+// Romanization in context: a language's rules, compiled from ICU's by the
+// generator, run over one run of its script's text at a time (a word, as a
+// rule), with a few characters before and after it as context, as ICU runs
+// them over a whole line. Fixed buffers; no allocation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "unicode/romanization_tables.h"
+
+// Characters of context the rules see before a run and after it, and the
+// longest run romanized at once; a longer run goes on in the next one.
+inline constexpr std::size_t ROMAN_CONTEXT_BEFORE = 8;
+inline constexpr std::size_t ROMAN_CONTEXT_AFTER = 8;
+inline constexpr std::size_t LONGEST_ROMAN_RUN = 32;
+// Room for a run with its context while the rules rewrite it.
+inline constexpr std::size_t ROMAN_TEXT_CAPACITY = 320;
+
+// A language chosen for each script, by index in ROMAN_TRANSFORMS; -1 for
+// a script with none (its characters are spelled alone).
+struct RomanChoice {
+    std::int8_t transform[ROMAN_SCRIPT_COUNT];
+};
+
+// Each script's default: the first language of it in the table, but none for
+// Latin, whose letters are spelled alone.
+RomanChoice default_roman_choice();
+
+// The default, with `language`'s rules for its script instead; false for a
+// language the table has not.
+bool choose_roman_language(RomanChoice& choice, std::string_view language);
+
+// The index in ROMAN_TRANSFORMS of the rules that a run starting with `code`
+// takes, or -1 where it starts none.
+int roman_run_start(const RomanChoice& choice, char32_t code);
+
+// Whether `code` goes on a run of the rules of `transform`.
+bool continues_roman_run(int transform, char32_t code);
+
+// The romanized run: its characters, each with the run's unit that begins
+// the group it comes from, and for each unit of the run the first unit of
+// its group. A group is units that one rule took together (ТС as T·S): what
+// the group gives is written under its first unit, and the others give
+// nothing of their own.
+struct RomanRun {
+    char32_t codes[ROMAN_TEXT_CAPACITY];
+    std::uint8_t unit_of[ROMAN_TEXT_CAPACITY];
+    std::size_t size;
+    std::uint8_t group_of[LONGEST_ROMAN_RUN];
+};
+
+// Romanizes `run` (at most LONGEST_ROMAN_RUN characters) by the rules of
+// `transform`, with `before` and `after` as context (the text's start and
+// end where they are shorter than the context sizes). Where the rules would
+// outgrow the buffer, the run is given back as it is, each unit on its own.
+void romanize_run(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
+                  std::span<const char32_t> after, RomanRun& result);
