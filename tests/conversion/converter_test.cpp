@@ -238,6 +238,47 @@ TEST(Converter, SpellingsAreTheSameInBlocksOfAnySize)
     }
 }
 
+TEST(Converter, SpellsWordsInContextInBlocksOfAnySize)
+{
+    // Letters whose spelling depends on the next one, cut from it at every
+    // place: a capital before a capital or a small letter, a word's start,
+    // a group of two letters (t and s), the text's end; and a report among them.
+    const Bytes text = bytes_of("\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0 \xD0\x96\xD0\xA3\xD0\x9A, \xD0\x96\xD1\x83\xD0\xBA_ "
+                                "\xCE\xB1\xCF\x85\xCF\x84\xCF\x8C \xCE\x98\xCE\x95\xCE\x9F\xCE\xA3\n"
+                                "\xD0\xB4\xD0\xB5\xD1\x82\xD1\x81\xD1\x82\xD0\xB2\xD0\xBE \xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0 \xD0\x96");
+    const ConversionOptions spelled_in_context{.utf8 = true, .line_numbers = true, .transliterate = true};
+    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, 256, spelled_in_context);
+    EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of("Yelka ZHUK, Zhuk afto THEOS\ndet.stvo Shchuka ZH")).macro);
+    EXPECT_EQ(whole.messages, "1:14: Unknown code: _ <-> 005Fh\n");
+    ASSERT_EQ(whole.places.size(), 31u);
+    EXPECT_EQ(whole.places[0].unit, 0u);
+    EXPECT_TRUE(whole.places[0].spelled);
+    EXPECT_EQ(whole.places[10].code, U'_');
+    EXPECT_FALSE(whole.places[10].spelled);
+    EXPECT_EQ(whole.places[19].line, 2u) << "the places of waiting units are where they stood";
+    EXPECT_EQ(whole.places[19].column, 1u);
+    EXPECT_EQ(whole.places[19].unit, 25u);
+    for (std::size_t block_size : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("blocks of " + std::to_string(block_size));
+        const ConversionOutput split = convert_all(InputMode::Utf8, text, block_size, MAX_MACRO_ROOM_PER_UNIT,
+                                                   MAX_MESSAGE_ROOM_PER_UNIT, MAX_PLACE_ROOM, spelled_in_context);
+        EXPECT_EQ(split.macro, whole.macro);
+        EXPECT_EQ(split.messages, whole.messages);
+        ASSERT_EQ(split.places.size(), whole.places.size());
+        for (std::size_t i = 0; i < whole.places.size(); ++i)
+            EXPECT_EQ(split.places[i].unit, whole.places[i].unit) << i;
+    }
+    // A language's own rules; German's umlaut in 8-bit text too.
+    EXPECT_EQ(convert_all(InputMode::Utf8, bytes_of("\xD0\x87\xD0\xB6\xD0\xB0\xD0\xBA"), 3, 1 << 20, 1 << 20, 0,
+                          {.utf8 = true, .transliterate = true, .language = "uk"})
+                  .macro,
+              convert_all(InputMode::Byte, bytes_of("Yizhak")).macro);
+    EXPECT_EQ(convert_all(InputMode::Byte, bytes_of("\xC4rger \xC4R"), 1, MAX_MACRO_ROOM_PER_UNIT, MAX_MESSAGE_ROOM_PER_UNIT,
+                          0, {.transliterate = true, .language = "de"})
+                  .macro,
+              convert_all(InputMode::Byte, bytes_of("Aerger AER")).macro);
+}
+
 TEST(Converter, SaysWhereEachUnitWithoutAKeyStands)
 {
     // Lines end at each line feed; a carriage return is a unit of its line.

@@ -1,0 +1,154 @@
+#include "unicode/romanizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::u32string code_points(std::string_view utf8)
+{
+    std::u32string codes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const int size = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t code = size == 1 ? byte : byte & (0x3F >> (size - 1));
+        for (int k = 1; k < size; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        codes.push_back(code);
+        i += static_cast<std::size_t>(size);
+    }
+    return codes;
+}
+
+std::string utf8_of(std::u32string_view codes)
+{
+    std::string text;
+    for (char32_t code : codes) {
+        if (code < 0x80) {
+            text.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            text.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return text;
+}
+
+// Romanizes a line as the converter does: each run of a script's letters
+// with what the rules made of the text before it and the text after it as
+// it stands. The combining marks that the rules add (Greek's macron below)
+// are left out, as the converter's spellings leave them.
+std::string romanized(std::string_view line, std::string_view language = {})
+{
+    RomanChoice choice = default_roman_choice();
+    if (!language.empty()) {
+        EXPECT_TRUE(choose_roman_language(choice, language));
+    }
+    const std::u32string codes = code_points(line);
+    std::u32string out;
+    static RomanRun run;
+    for (std::size_t i = 0; i < codes.size();) {
+        const int transform = roman_run_start(choice, codes[i]);
+        if (transform < 0) {
+            out.push_back(codes[i++]);
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < codes.size() && end - i < LONGEST_ROMAN_RUN && continues_roman_run(transform, codes[end]))
+            ++end;
+        const std::size_t before = out.size() > ROMAN_CONTEXT_BEFORE ? out.size() - ROMAN_CONTEXT_BEFORE : 0;
+        romanize_run(transform, std::u32string_view(out).substr(before), std::u32string_view(codes).substr(i, end - i),
+                     std::u32string_view(codes).substr(end, ROMAN_CONTEXT_AFTER), run);
+        for (std::size_t k = 0; k < run.size; ++k)
+            if (run.codes[k] < 0x300 || run.codes[k] > 0x36F)
+                out.push_back(run.codes[k]);
+        i = end;
+    }
+    return utf8_of(out);
+}
+
+TEST(Romanizer, SpellsALetterByItsNeighboursAsTheLanguagesRulesSay)
+{
+    const struct {
+        const char* language;
+        const char* text;
+        const char* romanized;  // before the marks are taken off, as ICU leaves it
+    } cases[] = {
+        // Russian, by default: the case of the next letter, a word's start, a vowel before.
+        {"", "Жук ЖУК Ж", "Zhuk ZHUK ZH"},
+        {"", "ель поел подъезд", "yelʹ poyel podʺyezd"},
+        {"", "Ёж ЁЖ", "Y\u00EBzh Y\u00CBZH"},
+        {"", "ТС тс", "T·S t·s"},
+        // Ukrainian: its own letters and rules.
+        {"uk", "Київ що програма", "Kyyiv shcho prohrama"},
+        // Greek, by default: a final sigma, upsilon after a vowel before a voiced
+        // consonant or not, mu pi at a word's start, theta before a capital.
+        {"", "αυγη αυτο μπαμπας ΘΕΟΣ Θεος σοφος", "avgi afto bampas THEOS Theos sofos"},
+        // German: an umlaut as its two letters, in capitals before a capital.
+        {"de", "Ärger ÄRGER für", "Aerger AERGER fuer"},
+        {"ka", "საქართველო", "sakartvelo"},
+        {"hy", "Երևան", "Yerevan"},
+        {"ja", "カタカナ がっこう", "katakana gakkō"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(romanized(c.text, c.language), c.romanized);
+    }
+}
+
+TEST(Romanizer, LatinIsSpelledAloneWithoutALanguage)
+{
+    EXPECT_EQ(romanized("Ärger für"), "Ärger für");
+    EXPECT_EQ(romanized("Ärger", "ru"), "Ärger") << "another script's language changes nothing";
+}
+
+TEST(Romanizer, LettersThatOneRuleTakesTogetherAreOneGroup)
+{
+    static RomanRun run;
+    const std::u32string word = code_points("детство");
+    romanize_run(0, {}, word, {}, run);
+    EXPECT_EQ(utf8_of(std::u32string_view(run.codes, run.size)), "det·stvo");
+    const std::uint8_t groups[] = {0, 1, 2, 2, 4, 5, 6};  // т and с together
+    for (std::size_t unit = 0; unit < word.size(); ++unit)
+        EXPECT_EQ(run.group_of[unit], groups[unit]) << unit;
+    for (std::size_t i = 0; i < run.size; ++i)
+        EXPECT_EQ(run.unit_of[i], run.group_of[run.unit_of[i]]) << "a character belongs to its group's first unit";
+}
+
+TEST(Romanizer, TheContextStopsWhereItIsCut)
+{
+    // The rules see the text's end where the context given ends: a capital
+    // alone before nothing.
+    static RomanRun run;
+    romanize_run(0, {}, code_points("Ж"), code_points("а"), run);
+    EXPECT_EQ(utf8_of(std::u32string_view(run.codes, run.size)), "Zh");
+    romanize_run(0, {}, code_points("Ж"), {}, run);
+    EXPECT_EQ(utf8_of(std::u32string_view(run.codes, run.size)), "ZH");
+    // A word's start is a character that is no letter before it, or the text's start.
+    romanize_run(0, code_points("по"), code_points("ель"), {}, run);
+    EXPECT_EQ(utf8_of(std::u32string_view(run.codes, run.size)), "yelʹ") << "after a vowel";
+    romanize_run(0, code_points("б"), code_points("ель"), {}, run);
+    EXPECT_EQ(utf8_of(std::u32string_view(run.codes, run.size)), "elʹ");
+}
+
+TEST(Romanizer, KnowsItsLanguagesOnly)
+{
+    RomanChoice choice = default_roman_choice();
+    for (const char* known : {"ru", "uk", "be", "bg", "mk", "sr", "el", "ka", "hy", "ja", "de"})
+        EXPECT_TRUE(choose_roman_language(choice, known)) << known;
+    for (const char* unknown : {"", "xx", "RU", "ru ", "r"})
+        EXPECT_FALSE(choose_roman_language(choice, unknown)) << unknown;
+}
+
+}  // namespace
