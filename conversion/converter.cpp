@@ -44,11 +44,6 @@ struct UnitWriter {
     std::uint64_t line;
     std::uint64_t column;
     RomanQueue* roman;  // with --translit
-    // With --translit, the last characters that went by without waiting,
-    // for the rules' context: kept here rather than in the queue, whose
-    // stores the loop would have to assume the macro's stores might change.
-    char32_t recent[2];
-    std::uint8_t recent_count;
 };
 
 // Types a character of the 8-bit records' range: its records in the current
@@ -156,26 +151,20 @@ template <bool LOCATE> [[gnu::always_inline]] inline void advance(UnitWriter& wr
 
 // ---- Spelling in context, with --translit ----
 
-void keep_before(RomanQueue& queue, const char32_t* codes, std::size_t count)
+static_assert((ROMAN_CONTEXT_BEFORE & (ROMAN_CONTEXT_BEFORE - 1)) == 0, "the ring's index is taken by a mask");
+
+[[gnu::always_inline]] inline void keep_before(RomanQueue& queue, char32_t code)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (queue.before_size == ROMAN_CONTEXT_BEFORE) {
-            std::copy(queue.before + 1, queue.before + ROMAN_CONTEXT_BEFORE, queue.before);
-            --queue.before_size;
-        }
-        queue.before[queue.before_size++] = codes[i];
-    }
+    queue.before[queue.before_count++ & (ROMAN_CONTEXT_BEFORE - 1)] = code;
 }
 
-// The characters that went by without waiting join the context before;
-// after more than two of them, what was before them is too far to matter.
-void take_recent(UnitWriter& writer, RomanQueue& queue)
+// The context before, oldest first, into `codes`; gives its size.
+std::size_t context_before(const RomanQueue& queue, char32_t* codes)
 {
-    if (writer.recent_count > 2)
-        queue.before_size = 0;
-    const std::size_t count = writer.recent_count < 2 ? writer.recent_count : 2;
-    keep_before(queue, writer.recent + 2 - count, count);
-    writer.recent_count = 0;
+    const std::size_t size = std::min(queue.before_count, ROMAN_CONTEXT_BEFORE);
+    for (std::size_t i = 0; i < size; ++i)
+        codes[i] = queue.before[(queue.before_count - size + i) & (ROMAN_CONTEXT_BEFORE - 1)];
+    return size;
 }
 
 // The ASCII that a group of units types: each character the rules gave,
@@ -246,7 +235,7 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
         const int transform = roman_run_start(queue.choice, front->character);
         if (transform < 0) {
             type_unit<MODE, LOCATE>(writer, front->unit, front->index, front->line, front->column);
-            keep_before(queue, &front->character, 1);
+            keep_before(queue, front->character);
             ++done;
             continue;
         }
@@ -264,8 +253,10 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
         const std::size_t after_size = std::min(left - run_size, ROMAN_CONTEXT_AFTER);
         for (std::size_t i = 0; i < after_size; ++i)
             after[i] = front[run_size + i].character;
+        char32_t before[ROMAN_CONTEXT_BEFORE];
+        const std::size_t before_size = context_before(queue, before);
         RomanRun& run = queue.run;
-        romanize_run(transform, std::span(queue.before, queue.before_size), std::span(run_codes, run_size),
+        romanize_run(transform, std::span(before, before_size), std::span(run_codes, run_size),
                      std::span(after, after_size), run);
         for (std::size_t first = 0; first < run_size;) {
             std::size_t count = 1;
@@ -274,7 +265,8 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
             type_group<MODE, LOCATE>(writer, front, first, count, run);
             first += count;
         }
-        keep_before(queue, run.codes, run.size);
+        for (std::size_t i = 0; i < run.size; ++i)
+            keep_before(queue, run.codes[i]);
         done += run_size;
     }
     std::copy(queue.waiting + done, queue.waiting + queue.size, queue.waiting);
@@ -287,7 +279,6 @@ template <InputMode MODE, bool LOCATE>
 [[gnu::noinline]] UnitWriter wait_for_context(UnitWriter writer, char32_t unit, char32_t character)
 {
     RomanQueue& queue = *writer.roman;
-    take_recent(writer, queue);
     queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
     advance<LOCATE>(writer, unit);
     type_waiting<MODE, LOCATE>(writer, false);
@@ -312,9 +303,7 @@ template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void conver
             writer = wait_for_context<MODE, LOCATE>(writer, unit, character);
             return;
         }
-        writer.recent[0] = writer.recent[1];
-        writer.recent[1] = character;
-        writer.recent_count = static_cast<std::uint8_t>(writer.recent_count < 3 ? writer.recent_count + 1 : 3);
+        keep_before(*writer.roman, character);
     }
     type_unit<MODE, LOCATE>(writer, unit, writer.unit, writer.line, writer.column);
     advance<LOCATE>(writer, unit);
@@ -534,7 +523,6 @@ std::size_t units_with_room(const TextToMacro& conversion)
 UnitWriter start_writer(TextToMacro& conversion)
 {
     ConversionState& state = conversion.state;
-    RomanQueue& roman = state.roman;
     return {conversion.macro.data + conversion.macro.size,
             conversion.reports.data + conversion.reports.size,
             state.case_mode.lower_mode,
@@ -544,9 +532,7 @@ UnitWriter start_writer(TextToMacro& conversion)
             state.unit_count,
             state.line,
             state.column,
-            conversion.transliterate ? &roman : nullptr,
-            {roman.recent[0], roman.recent[1]},
-            roman.recent_count};
+            conversion.transliterate ? &state.roman : nullptr};
 }
 
 void end_writer(TextToMacro& conversion, const UnitWriter& writer, std::size_t units_taken)
@@ -562,9 +548,6 @@ void end_writer(TextToMacro& conversion, const UnitWriter& writer, std::size_t u
         state.line = writer.line;
         state.column = writer.column;
     }
-    state.roman.recent[0] = writer.recent[0];
-    state.roman.recent[1] = writer.recent[1];
-    state.roman.recent_count = writer.recent_count;
 }
 
 // Converts units from the front of `input` while the buffers have room for

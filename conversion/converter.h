@@ -62,10 +62,10 @@ struct RomanQueue {
     bool ascii_starts_runs;  // an ASCII character may start a run (German's a with a combining diaeresis)
     WaitingUnit waiting[ROMAN_QUEUE_CAPACITY];
     std::size_t size = 0;
-    char32_t before[ROMAN_CONTEXT_BEFORE];  // as the rules left them, the latest last
-    std::size_t before_size = 0;
-    char32_t recent[2];      // the last characters that no rule looked at, the latest last
-    std::uint8_t recent_count = 0;  // how many there were since the last run, up to 3 for more than two
+    // The last characters before the waiting units, as the rules left them:
+    // a ring, the latest at before_count - 1 (modulo its size).
+    char32_t before[ROMAN_CONTEXT_BEFORE];
+    std::size_t before_count = 0;
     RomanRun run;
 };
 

@@ -7,8 +7,11 @@
 // carriage returns and the characters without a key, each of which has its
 // own report line, or with spellings, types each such character's spelling
 // where all of its characters have keys (the spellings are the generated
-// data's; how they are applied is worked out here). The product's own player must type the same text back and
-// find nothing wrong.
+// data's; how they are applied is worked out here), and each run of a
+// script's letters as its language's rules spell the run (the rules' runner
+// is the product's, checked against ICU apart; how runs are cut, waited for
+// and typed is worked out here, over the whole text at once). The product's
+// own player must type the same text back and find nothing wrong.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +26,8 @@
 #include "playback/player.h"
 #include "summary/report_summary.h"
 #include "support/keyboard_model.h"
+#include "unicode/characters.h"
+#include "unicode/romanizer.h"
 #include "unicode/unicode_tables.h"
 
 namespace {
@@ -147,21 +152,102 @@ Spelled spelled(char32_t unit, InputMode mode)
     return {false, ""};
 }
 
-// Whether a unit is reported, and what it types.
-bool reported(char32_t unit, InputMode mode, bool spelling, std::vector<std::uint16_t>& typed)
+// What became of each unit, and what the macro types.
+struct Outcome {
+    std::vector<bool> reported;
+    std::vector<bool> spelled;
+    std::vector<std::uint16_t> typed;
+};
+
+// A unit on its own: typed, dropped (a carriage return), spelled or reported.
+void type_alone(char32_t unit, InputMode mode, bool spelling, Outcome& outcome)
 {
-    if (unit == '\r')
-        return false;
+    bool reported = false;
+    bool spelled_unit = false;
     if (typeable(unit)) {
-        typed.push_back(static_cast<std::uint16_t>(unit));
-        return false;
+        outcome.typed.push_back(static_cast<std::uint16_t>(unit));
+    } else if (unit != '\r') {
+        reported = true;
+        if (spelling) {
+            const Spelled spelling_of_unit = spelled(unit, mode);
+            for (char c : spelling_of_unit.text)
+                outcome.typed.push_back(static_cast<unsigned char>(c));
+            reported = !spelling_of_unit.typed;
+            spelled_unit = spelling_of_unit.typed;
+        }
     }
-    if (!spelling)
-        return true;
-    const Spelled spelling_of_unit = spelled(unit, mode);
-    for (char c : spelling_of_unit.text)
-        typed.push_back(static_cast<unsigned char>(c));
-    return !spelling_of_unit.typed;
+    outcome.reported.push_back(reported);
+    outcome.spelled.push_back(spelled_unit);
+}
+
+// The character a unit stands for, for the rules: Windows-1252's in 8-bit text.
+char32_t character_of(char32_t unit, InputMode mode)
+{
+    return mode == InputMode::Byte ? windows_1252_character(static_cast<unsigned char>(unit)) : unit;
+}
+
+// Every unit of the text, with spellings in context when `spelling`: runs of
+// a script's letters as the rules spell them with eight characters before
+// and after, a group of units as one (typed whole where each character the
+// rules gave has a key or a spelling, in at most six characters a unit;
+// else each unit alone, without spelling).
+Outcome outcome_of(const std::vector<char32_t>& units, InputMode mode, bool spelling, const RomanChoice& choice)
+{
+    Outcome outcome;
+    std::vector<char32_t> written;  // the text as the rules leave it
+    static RomanRun run;
+    for (std::size_t i = 0; i < units.size();) {
+        const char32_t character = character_of(units[i], mode);
+        const int transform = spelling ? roman_run_start(choice, character) : -1;
+        if (transform < 0) {
+            type_alone(units[i], mode, spelling, outcome);
+            written.push_back(character);
+            ++i;
+            continue;
+        }
+        std::vector<char32_t> letters{character};
+        while (i + letters.size() < units.size() && letters.size() < LONGEST_ROMAN_RUN &&
+               continues_roman_run(transform, character_of(units[i + letters.size()], mode)))
+            letters.push_back(character_of(units[i + letters.size()], mode));
+        std::vector<char32_t> after;
+        for (std::size_t k = i + letters.size(); k < units.size() && after.size() < ROMAN_CONTEXT_AFTER; ++k)
+            after.push_back(character_of(units[k], mode));
+        const std::size_t before = written.size() > ROMAN_CONTEXT_BEFORE ? written.size() - ROMAN_CONTEXT_BEFORE : 0;
+        romanize_run(transform, std::span(written).subspan(before), letters, after, run);
+        for (std::size_t first = 0; first < letters.size();) {
+            std::size_t count = 1;
+            while (first + count < letters.size() && run.group_of[first + count] == first)
+                ++count;
+            std::string text;
+            bool whole = true;
+            for (std::size_t k = 0; k < run.size && whole; ++k) {
+                if (run.unit_of[k] != first)
+                    continue;
+                if (typeable(run.codes[k])) {
+                    text.push_back(static_cast<char>(run.codes[k]));
+                    continue;
+                }
+                const Spelled spelling_of_code = spelled(run.codes[k], InputMode::Utf8);
+                whole = spelling_of_code.typed;
+                text += spelling_of_code.text;
+            }
+            whole = whole && text.size() <= 6 * count;
+            for (std::size_t u = i + first; u < i + first + count; ++u) {
+                if (whole) {
+                    outcome.reported.push_back(false);
+                    outcome.spelled.push_back(!typeable(units[u]) && units[u] != '\r');
+                } else {
+                    type_alone(units[u], mode, false, outcome);
+                }
+            }
+            if (whole)
+                outcome.typed.insert(outcome.typed.end(), text.begin(), text.end());
+            first += count;
+        }
+        written.insert(written.end(), run.codes, run.codes + run.size);
+        i += letters.size();
+    }
+    return outcome;
 }
 
 template <std::size_t N> bool listed(const CodeRange (&ranges)[N], char32_t code)
@@ -191,16 +277,16 @@ std::string shown_in_utf8(char32_t unit)
 
 // The report lines as the description words them, line and column counted here.
 std::string expected_reports(const std::vector<char32_t>& units, InputMode mode, bool utf8, bool numbered,
-                             bool spelling)
+                             const Outcome& outcome)
 {
     // With -u, UTF-16's whole characters are reported as UTF-8 text's are.
     const bool in_utf8 = mode == InputMode::Utf8 || (utf8 && mode != InputMode::Byte);
     std::string reports;
     std::uint64_t line = 1;
     std::uint64_t column = 1;
-    std::vector<std::uint16_t> typed;
-    for (char32_t unit : units) {
-        if (reported(unit, mode, spelling, typed)) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        if (outcome.reported[i]) {
             if (numbered)
                 reports += std::to_string(line) + ":" + std::to_string(column) + ": ";
             char digits[16];
@@ -260,14 +346,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool utf8 = size % 2 == 1;
     const bool numbered = size % 3 == 2;
     const bool spelling = size % 5 >= 3;
+    // With spellings, a language's rules, or each script's default.
+    static const char* const LANGUAGES[] = {"", "uk", "de", "el", "ja", "sr", "hy"};
+    const char* const language = spelling ? LANGUAGES[size / 5 % std::size(LANGUAGES)] : "";
     std::vector<unsigned char> macro_block((spelling ? MAX_MACRO_ROOM_PER_UNIT : MACRO_ROOM_PER_UNIT) + size % 97);
     std::vector<unsigned char> message_block(MAX_MESSAGE_ROOM_PER_UNIT + size % 31);
-    std::vector<UnknownPlace> place_block(1 + size % 5);
+    std::vector<UnknownPlace> place_block((spelling ? MAX_PLACE_ROOM : 1) + size % 5);
     Collected collected;
     TextToMacro conversion = start_text_to_macro({macro_block.data(), macro_block.size(), 0},
                                                  {message_block.data(), message_block.size(), 0},
                                                  {place_block.data(), place_block.size(), 0},
-                                                 {&collected, take_macro, take_reports}, {utf8, numbered, spelling});
+                                                 {&collected, take_macro, take_reports},
+                                                 {utf8, numbered, spelling, language});
     for (std::size_t start = 0; start < size; start += block_size)
         convert_text(conversion, input.subspan(start, std::min(block_size, size - start)));
     finish_text(conversion);
@@ -284,16 +374,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t next_place = 0;
     std::uint64_t line = 1;
     std::uint64_t column = 1;
-    std::vector<std::uint16_t> typed;
+    RomanChoice choice = default_roman_choice();
+    if (*language != 0)
+        choose_roman_language(choice, language);
+    const Outcome outcome = outcome_of(units, mode, spelling, choice);
+    const std::vector<std::uint16_t>& typed = outcome.typed;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const bool keyless = units[i] != '\r' && !typeable(units[i]);
-        const bool is_reported = reported(units[i], mode, spelling, typed);
+        const bool is_reported = outcome.reported[i];
         if (keyless) {
             if (next_place >= collected.places.size())
                 fail("a place is missing for unit", std::to_string(i));
             const UnknownPlace& place = collected.places[next_place++];
             if (place.unit != i || place.line != line || place.column != column || place.code != units[i] ||
-                place.spelled == is_reported)
+                place.spelled == is_reported || place.spelled != outcome.spelled[i])
                 fail("a wrong place for unit", std::to_string(i));
         }
         column = units[i] == '\n' ? 1 : column + 1;
@@ -308,7 +402,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the macro ends in lower case");
     if (playback.typed != typed)
         fail("the macro types something else");
-    if (std::string(messages.begin(), messages.end()) != expected_reports(units, mode, utf8, numbered, spelling))
+    if (std::string(messages.begin(), messages.end()) != expected_reports(units, mode, utf8, numbered, outcome))
         fail("wrong report lines");
 
     // The summary of those places: each reported code once, in the order of
