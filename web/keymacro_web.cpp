@@ -239,18 +239,34 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_keyboard_picture_size()
     return write_keyboard_picture(picture);
 }
 
+// The languages whose rules -l chooses: how many, and the ISO 639-1 code of
+// each (at web_words(), of the returned length).
+EMSCRIPTEN_KEEPALIVE std::size_t web_language_count()
+{
+    return ROMAN_TRANSFORM_COUNT;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t web_language_code(std::size_t index)
+{
+    return put_words("%s", index < ROMAN_TRANSFORM_COUNT ? ROMAN_TRANSFORMS[index].language : "");
+}
+
 // Starts a conversion, with text2macro's -u, -n, -t and -s when `utf8`,
-// `line_numbers`, `transliterate` and `summary_wanted` are not 0: the header goes to takeMacro
-// with the first records. Report lines go to takeReports with the places of
-// their characters, and of the spelled ones too.
-EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int transliterate, int summary_wanted)
+// `line_numbers`, `transliterate` and `summary_wanted` are not 0, and -l
+// with the language of that index when `language` is not -1 (it implies
+// -t): the header goes to takeMacro with the first records. Report lines go
+// to takeReports with the places of their characters, and of the spelled
+// ones too.
+EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int transliterate, int summary_wanted,
+                                            int language)
 {
     summarizing = summary_wanted != 0;
     summary.entries.clear();
     summary.slots.clear();
+    const bool chosen = language >= 0 && static_cast<std::size_t>(language) < ROMAN_TRANSFORM_COUNT;
     conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
                                      {places, PLACE_CAPACITY, 0}, {nullptr, take_macro, take_reports},
-                                     {utf8 != 0, line_numbers != 0, transliterate != 0});
+                                     {utf8 != 0, line_numbers != 0, transliterate != 0 || chosen,
+                                      chosen ? ROMAN_TRANSFORMS[language].language : ""});
     converting = true;
     pair_count = 0;
     last_place = UnknownPlace{~std::uint64_t{0}, 0, 0, 0, false};

@@ -1,10 +1,11 @@
 // text2macro and macro2text in JavaScript: the same C++ core as the commands,
 // compiled to WebAssembly. Works in the page, in a worker and in Node.
 //
-//   convert(bytes, { utf8, translit, lineNumbers, summary })
+//   convert(bytes, { utf8, translit, language, lineNumbers, summary })
 //                   -> { macro, reports }   as text2macro's standard output and
 //                                           standard error (on Linux), with -u,
-//                                           -t, -n and -s where those are true
+//                                           -t, -n and -s where those are true,
+//                                           and -l LANGUAGE (one of LANGUAGES)
 //   play(macro)     -> { text, problem }    the text the macro types, and null
 //                                           or a problem (see problemOf) as
 //                                           macro2text reports the first one
@@ -14,9 +15,9 @@
 //   keyboardPicture()                       the keyboard as SVG, drawn by the core
 //   shownName(name)                         a file's name as macro2text's
 //                                           messages show it
-//   FORMAT, isMacro, keyName, markedEncoding, spelling, firstBadUtf8Byte,
-//   unfinishedUtf8Tail                      what a page needs to know of the
-//                                           format and of the text, from the core
+//   FORMAT, LANGUAGES, isMacro, keyName,    what a page needs to know of the
+//   markedEncoding, spelling,               format, the languages and the
+//   firstBadUtf8Byte, unfinishedUtf8Tail    text, from the core
 import createCore from './keymacro.js';
 
 const core = await createCore();
@@ -58,6 +59,11 @@ function feed(bytes, feedBlock) {
 }
 
 export const INPUT_MODES = ['8-bit', 'UTF-16LE', 'UTF-16BE', 'UTF-8'];
+
+// The languages whose rules `language` chooses (text2macro's -l), as ISO
+// 639-1 codes; the first of each script is that script's default.
+export const LANGUAGES = Object.freeze(
+  Array.from({ length: core._web_language_count() }, (_, i) => wordsOf(core._web_language_code(i))));
 
 // The encoding that a text's first bytes select with a byte-order mark
 // ('UTF-16LE' or 'UTF-16BE'), or null: the mark always decides.
@@ -116,6 +122,8 @@ export function keyName(key) {
 // byte-order mark, where it stands, its code, and whether it was typed as its
 // spelling (with translit) rather than reported. One conversion at a time.
 //
+// `language` chooses a language's rules for its script, as -l does (it
+// implies translit); a language not in LANGUAGES throws a RangeError.
 // `utf16le` reads a text without a byte-order mark as UTF-16 little-endian.
 // restAs8bit() reads the rest of a UTF-8 conversion that has met nothing but
 // ASCII as 8-bit text (both read ASCII alike); it returns false, changing
@@ -123,7 +131,10 @@ export function keyName(key) {
 // With `summary` (text2macro's -s) the report lines give way to one line per
 // distinct character without a key, handed on at finish(); the places still
 // come as they are found.
-export function startConversion({ utf8 = false, translit = false, lineNumbers = false, utf16le = false, summary = false } = {}, sink) {
+export function startConversion({ utf8 = false, translit = false, language = '', lineNumbers = false, utf16le = false, summary = false } = {}, sink) {
+  const languageIndex = language ? LANGUAGES.indexOf(language) : -1;
+  if (language && languageIndex < 0)
+    throw new RangeError(`no rules for the language '${language}'; there are rules for ${LANGUAGES.join(' ')}`);
   takeConverted = {
     macro: sink.macro,
     reports: (bytes, values) => {
@@ -133,7 +144,7 @@ export function startConversion({ utf8 = false, translit = false, lineNumbers = 
       sink.reports(bytes, places);
     },
   };
-  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0, summary ? 1 : 0);
+  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0, summary ? 1 : 0, languageIndex);
   if (utf16le) core._web_convert_as_utf16le();
   return {
     push(bytes) { feed(bytes, (size) => { core._web_convert(size); return false; }); },

@@ -2,7 +2,7 @@
 // (requests.js), the words come from words.js, the replay's steps from
 // replay.js, the keyboard's marks from keyboard_view.js; the format is the
 // core's, through the module.
-import { FORMAT, isMacro, keyboardPicture, shownName } from './text2macro.mjs';
+import { FORMAT, isMacro, keyboardPicture, LANGUAGES, shownName } from './text2macro.mjs';
 import { markKeys, showKey } from './keyboard_view.js';
 import { openReplay, recordCount, replayHeader, replayJump, replayStep } from './replay.js';
 import { cancel, openRequests, send, take } from './requests.js';
@@ -26,6 +26,15 @@ let converted = null;  // the macro on offer: { macro, name }
 let checked = null;    // the last checked macro: { file, name, problem }
 
 $('keyboard').innerHTML = keyboardPicture();
+
+// The languages whose rules spell their script's words, named by the browser.
+const languageNames = new Intl.DisplayNames(['en'], { type: 'language' });
+for (const code of LANGUAGES) {
+  const option = document.createElement('option');
+  option.value = code;
+  option.textContent = `${languageNames.of(code)} (${code})`;
+  $('language').append(option);
+}
 
 // ---- Requests ----
 
@@ -55,7 +64,7 @@ function convertText(source, name, fromFile) {
   lastText = { source, name, fromFile };
   clearMacro(fromFile ? `Converting ${name}…` : 'Converting the typed text…');
   sendJob({ kind: 'convert', source, name, fromFile, encoding: fromFile ? $('encoding').value : 'UTF-8',
-    translit: $('translit').checked });
+    translit: $('translit').checked, language: $('translit').checked ? $('language').value : '' });
 }
 
 function convertTyped() {
@@ -213,11 +222,17 @@ $('text').addEventListener('input', () => {
 $('example').addEventListener('click', () => {
   $('text').value = EXAMPLE;
   $('translit').checked = true;  // so that the example shows both what is skipped and what is typed nearly
+  followTranslit();
   convertTyped();
   bringIntoView($('macro-heading'));
 });
 
-for (const option of ['encoding', 'translit']) {
+// The language is the nearest characters' own choice.
+const followTranslit = () => { $('language').disabled = !$('translit').checked; };
+followTranslit();
+$('translit').addEventListener('change', followTranslit);
+
+for (const option of ['encoding', 'translit', 'language']) {
   $(option).addEventListener('change', () => {
     if (lastText) convertText(lastText.source, lastText.name, lastText.fromFile);
   });

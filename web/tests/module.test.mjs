@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const {
-  convert, play, startConversion, startReplay, keyboardPicture, shownName, FORMAT, isMacro, keyName, markedEncoding,
+  convert, play, startConversion, startReplay, keyboardPicture, shownName, FORMAT, LANGUAGES, isMacro, keyName, markedEncoding,
   spelling, firstBadUtf8Byte: firstBadByte, unfinishedUtf8Tail: unfinishedTail,
 } = await import(join(process.env.SITE, 'text2macro.mjs'));
 const native = (command) => join(process.env.NATIVE, command);
@@ -87,6 +87,22 @@ test('convert() writes what text2macro writes, with every combination of its opt
       }
     }
   }
+});
+
+test('convert() with a language writes what text2macro -l writes, for every language the core has', () => {
+  assert.deepEqual([...LANGUAGES].sort(), ['be', 'bg', 'de', 'el', 'hy', 'ja', 'ka', 'mk', 'ru', 'sr', 'uk']);
+  const text = new TextEncoder().encode(
+    'Щука Жук ЖУК подъезд Київ її Ђорђе Ўладзімір ъгъл ΘΕΟΣ αυτό საქართველო Երևան がっこう Ärger für\n'.repeat(50));
+  for (const language of LANGUAGES) {
+    for (const utf8 of [false, true]) {
+      const args = [...(utf8 ? ['-u'] : []), '-l', language];
+      const expected = run('text2macro', text, args);
+      const actual = convert(text, { utf8, language });
+      assert.deepEqual(actual.macro, expected.stdout, `${args}: macro`);
+      assert.deepEqual(actual.reports, withoutHint(expected.stderr).reports, `${args}: reports`);
+    }
+  }
+  assert.throws(() => convert(text, { language: 'xx' }), /no rules for the language 'xx'; there are rules for ru uk/);
 });
 
 function macros() {
