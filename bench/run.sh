@@ -54,6 +54,18 @@ hyperfine --style basic --warmup 1 --runs 5 "$program < $typographic > /dev/null
 awk -F': ' '/Maximum resident set size/ { printf "peak resident memory with -u -t -n: %d KiB\n", $2 }' "$corpora/time.txt"
 
 echo
+echo "Words spelled by their language's rules on the same typeset prose: -u -t (Cyrillic as Russian, Greek as Greek) and -l, beside the default mode:"
+hyperfine --style basic --warmup 1 --runs 5 "$program < $typographic > /dev/null 2> /dev/null" \
+  "$program -u -t < $typographic > /dev/null 2> /dev/null" "$program -u -l uk < $typographic > /dev/null 2> /dev/null" \
+  "$program -u -l de < $typographic > /dev/null 2> /dev/null" 2>&1 | grep -E '^Benchmark|Time \(mean'
+for options in "-u -t" "-u -l de"; do
+  "$make_corpus" typographic 1G | /usr/bin/time -o "$corpora/time.txt" -v "$program" $options > /dev/null 2>&1
+  awk -F': ' -v options="$options" \
+    '/Maximum resident set size/ { printf "typeset prose, 1 GiB through a pipe, %s: peak resident memory %d KiB\n", options, $2 }' \
+    "$corpora/time.txt"
+done
+
+echo
 echo "The summary (-s) on the same typeset prose, beside its reports, and its peak memory on 1 GiB of every UTF-16 unit over and over:"
 hyperfine --style basic --warmup 1 --runs 5 "$program -u -t < $typographic > /dev/null 2> /dev/null" \
   "$program -u -t -s < $typographic > /dev/null 2> /dev/null" 2>&1 | grep -E '^Benchmark|Time \(mean'

@@ -504,6 +504,9 @@ Transform read_transform(const Language& language, int script)
     letters.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_L_MASK, status);
     icu::UnicodeSet trigger(filter);
     trigger.retainAll(letters);
+    // An ASCII letter starts no run: it starts a key only with a combining
+    // mark after it (German's a and U+0308), and would hold up all text.
+    trigger.remove(0, 0x7F);
     transform.trigger = set_index(trigger);
 
     for (const auto& [index, step] : steps) {
@@ -638,6 +641,8 @@ int main(int argc, char** argv)
     std::vector<std::string> passes;
     std::vector<std::string> transform_records;
     std::size_t longest_output = 0;
+    std::vector<std::string> index_entries;
+    std::vector<std::string> candidates;
     const auto add_items = [&items](const std::vector<Item>& list) {
         const std::size_t first = items.size();
         for (const Item& item : list)
@@ -690,9 +695,41 @@ int main(int argc, char** argv)
                                     hex(static_cast<char32_t>(code)) + "}");
                 break;
             }
+            const std::size_t index_first = index_entries.size();
+            if (pass.kind == PassKind::Rules) {
+                // For each character a small key start names, the rules that
+                // may match at it; a rule whose key may start with anything
+                // (empty, optional first, a large set) is in every list.
+                constexpr int32_t SMALL = 256;
+                std::vector<icu::UnicodeSet> starts;
+                icu::UnicodeSet indexed;
+                for (const Rule& rule : pass.rules) {
+                    icu::UnicodeSet start;
+                    if (!rule.key.empty() && rule.key[0].min > 0)
+                        add_key_starts(rule, start);
+                    else
+                        start.add(0, 0x10FFFF);
+                    if (start.size() <= SMALL)
+                        indexed.addAll(start);
+                    starts.push_back(start);
+                }
+                icu::UnicodeSetIterator it(indexed);
+                while (it.next()) {
+                    const UChar32 code = it.getCodepoint();
+                    const std::size_t candidates_first = candidates.size();
+                    for (std::size_t r = 0; r < pass.rules.size(); ++r)
+                        if (starts[r].contains(code))
+                            candidates.push_back(std::to_string(first + r));
+                    index_entries.push_back("{" + hex(static_cast<char32_t>(code)) + ", " +
+                                            std::to_string(candidates_first) + ", " +
+                                            std::to_string(candidates.size() - candidates_first) + "}");
+                }
+            }
             static constexpr const char* KIND_NAMES[] = {"Rules", "Decompose", "Compose", "Map"};
             passes.push_back("{RomanPassKind::" + std::string(KIND_NAMES[static_cast<int>(pass.kind)]) + ", " +
-                             std::to_string(first) + ", " + std::to_string(count) + "}");
+                             std::to_string(first) + ", " + std::to_string(count) + ", " +
+                             std::to_string(index_first) + ", " + std::to_string(index_entries.size() - index_first) +
+                             "}");
         }
         transform_records.push_back("{\"" + std::string(transform.language->code) + "\", \"" +
                                     transform.language->transform + "\", " + std::to_string(transform.script) + ", " +
@@ -716,6 +753,11 @@ int main(int argc, char** argv)
     std::printf("};\n\n// Pairs that canonical composition joins, by pass, ascending.\n");
     std::printf("inline constexpr RomanPair ROMAN_PAIRS[%zu] = {\n", pairs.size() ? pairs.size() : 1);
     print_list(pairs.empty() ? std::vector<std::string>{"{0, 0, 0}"} : pairs, 3);
+    std::printf("};\n\n// The rules to try at each character, by pass.\n");
+    std::printf("inline constexpr RomanIndexEntry ROMAN_INDEX[%zu] = {\n", index_entries.size());
+    print_list(index_entries, 4);
+    std::printf("};\ninline constexpr std::uint16_t ROMAN_CANDIDATES[%zu] = {\n", candidates.size());
+    print_list(candidates, 16);
     std::printf("};\n\ninline constexpr RomanPass ROMAN_PASSES[%zu] = {\n", passes.size());
     print_list(passes, 3);
     std::printf("};\n\n// The languages; the first of each script is that script's default.\n");

@@ -71,6 +71,18 @@ struct RomanPass {
     RomanPassKind kind;
     std::uint16_t first;
     std::uint16_t count;
+    // Rules: ROMAN_INDEX[index_first..], by the character at the cursor,
+    // ascending; a character not there tries every rule of the pass.
+    std::uint16_t index_first;
+    std::uint16_t index_count;
+};
+
+// The rules of a pass that may match where `code` is at the cursor, in
+// their order: ROMAN_CANDIDATES[first..first + count] (indices in ROMAN_RULES).
+struct RomanIndexEntry {
+    char32_t code;
+    std::uint16_t first;
+    std::uint16_t count;
 };
 
 // A language's romanization: ICU's transform `name`, for text of `script`;

@@ -187,14 +187,33 @@ std::uint8_t unit_of_replacement(Text& text, int from, int to, std::uint8_t* gro
     return join_groups(group_of, run_size, low, high);
 }
 
+// The rules to try at `code`: from the pass's index, else all of them.
+struct Candidates {
+    const std::uint16_t* indices;  // null: every rule of the pass
+    std::size_t count;
+};
+
+Candidates candidates_at(const RomanPass& pass, char32_t code)
+{
+    const RomanIndexEntry* first = ROMAN_INDEX + pass.index_first;
+    const RomanIndexEntry* last = first + pass.index_count;
+    const RomanIndexEntry* found =
+        std::lower_bound(first, last, code, [](const RomanIndexEntry& entry, char32_t value) { return entry.code < value; });
+    if (found != last && found->code == code)
+        return {ROMAN_CANDIDATES + found->first, found->count};
+    return {nullptr, pass.count};
+}
+
 bool run_rules(const RomanPass& pass, Text& text, std::uint8_t* group_of, std::size_t run_size)
 {
     int cursor = text.start;
     // As ICU, a bound on the steps, against rules that would move the cursor back for ever.
     for (int steps = (text.limit - text.start) * 16 + 16; cursor < text.limit && steps > 0; --steps) {
         bool matched = false;
-        for (std::size_t r = 0; r < pass.count; ++r) {
-            const RomanRule& rule = ROMAN_RULES[pass.first + r];
+        const Candidates candidates = candidates_at(pass, text.codes[cursor]);
+        for (std::size_t c = 0; c < candidates.count; ++c) {
+            const RomanRule& rule =
+                ROMAN_RULES[candidates.indices != nullptr ? candidates.indices[c] : pass.first + c];
             if (!key_may_start_with(rule, text.codes[cursor]))
                 continue;
             const Match match = match_rule(rule, text, cursor);
