@@ -232,25 +232,35 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
     while (done < queue.size) {
         const WaitingUnit* const front = queue.waiting + done;
         const std::size_t left = queue.size - done;
-        const int transform = roman_run_start(queue.choice, front->character);
+        if (queue.front_transform == -2) {
+            queue.front_transform = roman_run_start(queue.choice, front->character);
+            queue.front_run_size = 1;
+        }
+        const int transform = queue.front_transform;
         if (transform < 0) {
             type_unit<MODE, LOCATE>(writer, front->unit, front->index, front->line, front->column);
             keep_before(queue, front->character);
             ++done;
+            queue.front_transform = -2;
             continue;
         }
-        std::size_t run_size = 1;
+        // The units that came since the last look go on the run, or end it.
+        std::size_t run_size = queue.front_run_size;
         while (run_size < left && run_size < LONGEST_ROMAN_RUN &&
                continues_roman_run(transform, front[run_size].character))
             ++run_size;
+        queue.front_run_size = run_size;
         const bool run_ended = run_size < left || run_size == LONGEST_ROMAN_RUN;
-        if (!at_end && (!run_ended || left - run_size < ROMAN_CONTEXT_AFTER))
+        // The characters after the run that the rules may look at, and no more:
+        // what they give is then the same however the text comes in.
+        const std::size_t after_wanted = ROMAN_TRANSFORMS[transform].after;
+        if (!at_end && (!run_ended || left - run_size < after_wanted))
             break;
         char32_t run_codes[LONGEST_ROMAN_RUN];
         char32_t after[ROMAN_CONTEXT_AFTER];
         for (std::size_t i = 0; i < run_size; ++i)
             run_codes[i] = front[i].character;
-        const std::size_t after_size = std::min(left - run_size, ROMAN_CONTEXT_AFTER);
+        const std::size_t after_size = std::min(left - run_size, after_wanted);
         for (std::size_t i = 0; i < after_size; ++i)
             after[i] = front[run_size + i].character;
         char32_t before[ROMAN_CONTEXT_BEFORE];
@@ -268,6 +278,7 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
         for (std::size_t i = 0; i < run.size; ++i)
             keep_before(queue, run.codes[i]);
         done += run_size;
+        queue.front_transform = -2;
     }
     std::copy(queue.waiting + done, queue.waiting + queue.size, queue.waiting);
     queue.size -= done;

@@ -62,6 +62,10 @@ struct RomanQueue {
     bool ascii_starts_runs;  // an ASCII character may start a run (German's a with a combining diaeresis)
     WaitingUnit waiting[ROMAN_QUEUE_CAPACITY];
     std::size_t size = 0;
+    // What is known of the run at the front: its rules (-2 before it is
+    // looked at), and how many of its units were found so far.
+    int front_transform = -2;
+    std::size_t front_run_size = 0;
     // The last characters before the waiting units, as the rules left them:
     // a ring, the latest at before_count - 1 (modulo its size).
     char32_t before[ROMAN_CONTEXT_BEFORE];

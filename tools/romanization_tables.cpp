@@ -696,6 +696,7 @@ int main(int argc, char** argv)
                 break;
             }
             const std::size_t index_first = index_entries.size();
+            std::vector<std::string> others;
             if (pass.kind == PassKind::Rules) {
                 // For each character a small key start names, the rules that
                 // may match at it; a rule whose key may start with anything
@@ -713,6 +714,9 @@ int main(int argc, char** argv)
                         indexed.addAll(start);
                     starts.push_back(start);
                 }
+                for (std::size_t r = 0; r < pass.rules.size(); ++r)
+                    if (starts[r].size() > SMALL)
+                        others.push_back(std::to_string(first + r));
                 icu::UnicodeSetIterator it(indexed);
                 while (it.next()) {
                     const UChar32 code = it.getCodepoint();
@@ -729,12 +733,26 @@ int main(int argc, char** argv)
             passes.push_back("{RomanPassKind::" + std::string(KIND_NAMES[static_cast<int>(pass.kind)]) + ", " +
                              std::to_string(first) + ", " + std::to_string(count) + ", " +
                              std::to_string(index_first) + ", " + std::to_string(index_entries.size() - index_first) +
-                             "}");
+                             ", " + std::to_string(candidates.size()) + ", " + std::to_string(others.size()) + "}");
+            candidates.insert(candidates.end(), others.begin(), others.end());
+        }
+        // How far after a run the rules may look: the longest context after
+        // a key, an unbounded item counted as the most the converter gives.
+        constexpr int MOST_AFTER = 8;
+        int after = 0;
+        for (const Pass& pass : transform.passes) {
+            for (const Rule& rule : pass.rules) {
+                int length = 0;
+                for (const Item& item : rule.post)
+                    length += item.max == 255 ? MOST_AFTER : item.max;
+                after = std::max(after, std::min(length, MOST_AFTER));
+            }
         }
         transform_records.push_back("{\"" + std::string(transform.language->code) + "\", \"" +
                                     transform.language->transform + "\", " + std::to_string(transform.script) + ", " +
                                     std::to_string(transform.filter) + ", " + std::to_string(transform.trigger) + ", " +
-                                    std::to_string(first_pass) + ", " + std::to_string(transform.passes.size()) + "}");
+                                    std::to_string(first_pass) + ", " + std::to_string(transform.passes.size()) + ", " +
+                                    std::to_string(after) + "}");
     }
     std::printf("\n// Context, key and context again of each rule, as items of the sets.\n");
     std::printf("inline constexpr RomanItem ROMAN_ITEMS[%zu] = {\n", items.size());

@@ -72,9 +72,12 @@ struct RomanPass {
     std::uint16_t first;
     std::uint16_t count;
     // Rules: ROMAN_INDEX[index_first..], by the character at the cursor,
-    // ascending; a character not there tries every rule of the pass.
+    // ascending; a character not there tries the rules whose key may start
+    // with many characters, ROMAN_CANDIDATES[others_first..].
     std::uint16_t index_first;
     std::uint16_t index_count;
+    std::uint16_t others_first;
+    std::uint16_t others_count;
 };
 
 // The rules of a pass that may match where `code` is at the cursor, in
@@ -96,6 +99,7 @@ struct RomanTransform {
     std::uint16_t trigger;
     std::uint16_t first_pass;
     std::uint16_t pass_count;
+    std::uint8_t after;  // the most characters after a run that a rule looks at (an unbounded item: 8)
 };
 
 struct RomanScriptRange {

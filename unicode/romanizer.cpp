@@ -187,9 +187,9 @@ std::uint8_t unit_of_replacement(Text& text, int from, int to, std::uint8_t* gro
     return join_groups(group_of, run_size, low, high);
 }
 
-// The rules to try at `code`: from the pass's index, else all of them.
+// The rules to try at `code`, by their indices in ROMAN_RULES.
 struct Candidates {
-    const std::uint16_t* indices;  // null: every rule of the pass
+    const std::uint16_t* indices;
     std::size_t count;
 };
 
@@ -201,7 +201,7 @@ Candidates candidates_at(const RomanPass& pass, char32_t code)
         std::lower_bound(first, last, code, [](const RomanIndexEntry& entry, char32_t value) { return entry.code < value; });
     if (found != last && found->code == code)
         return {ROMAN_CANDIDATES + found->first, found->count};
-    return {nullptr, pass.count};
+    return {ROMAN_CANDIDATES + pass.others_first, pass.others_count};
 }
 
 bool run_rules(const RomanPass& pass, Text& text, std::uint8_t* group_of, std::size_t run_size)
@@ -212,8 +212,7 @@ bool run_rules(const RomanPass& pass, Text& text, std::uint8_t* group_of, std::s
         bool matched = false;
         const Candidates candidates = candidates_at(pass, text.codes[cursor]);
         for (std::size_t c = 0; c < candidates.count; ++c) {
-            const RomanRule& rule =
-                ROMAN_RULES[candidates.indices != nullptr ? candidates.indices[c] : pass.first + c];
+            const RomanRule& rule = ROMAN_RULES[candidates.indices[c]];
             if (!key_may_start_with(rule, text.codes[cursor]))
                 continue;
             const Match match = match_rule(rule, text, cursor);
@@ -276,18 +275,41 @@ bool replace_each(const RomanPass& pass, Text& text)
 
 void compose_pairs(const RomanPass& pass, Text& text, std::uint8_t* group_of, std::size_t run_size)
 {
+    const RomanPair* first = ROMAN_PAIRS + pass.first;
+    const RomanPair* last = first + pass.count;
     for (int at = text.start + 1; at < text.limit;) {
-        const RomanPair* first = ROMAN_PAIRS + pass.first;
-        const RomanPair* last = first + pass.count;
-        const RomanPair* found = std::find_if(first, last, [&text, at](const RomanPair& pair) {
-            return pair.first == text.codes[at - 1] && pair.second == text.codes[at];
+        const RomanPair wanted{text.codes[at - 1], text.codes[at], 0};
+        const RomanPair* found = std::lower_bound(first, last, wanted, [](const RomanPair& a, const RomanPair& b) {
+            return a.first != b.first ? a.first < b.first : a.second < b.second;
         });
-        if (found == last) {
+        if (found == last || found->first != wanted.first || found->second != wanted.second) {
             ++at;
             continue;
         }
         const std::uint8_t unit = unit_of_replacement(text, at - 1, at + 1, group_of, run_size);
         replace(text, at - 1, at + 1, &found->joined, 1, unit);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Marks the blocks where a letter of a chosen language's rules may start a run.
+void mark_blocks(RomanChoice& choice)
+{
+    std::fill(std::begin(choice.blocks_with_runs), std::end(choice.blocks_with_runs), 0);
+    choice.runs_beyond_blocks = false;
+    for (const std::int8_t transform : choice.transform) {
+        if (transform < 0)
+            continue;
+        const RomanSet& trigger = ROMAN_SETS[ROMAN_TRANSFORMS[transform].trigger];
+        for (std::size_t r = 0; r < trigger.range_count; ++r) {
+            const CodeRange& range = ROMAN_RANGES[trigger.first_range + r];
+            for (char32_t block = range.first >> 8; block <= range.last >> 8 && block < 256; ++block)
+                choice.blocks_with_runs[block >> 6] |= std::uint64_t{1} << (block & 63);
+            choice.runs_beyond_blocks = choice.runs_beyond_blocks || range.last > 0xFFFF;
+        }
     }
 }
 
@@ -300,6 +322,7 @@ RomanChoice default_roman_choice()
     for (std::size_t i = ROMAN_TRANSFORM_COUNT; i-- > 0;)
         choice.transform[ROMAN_TRANSFORMS[i].script] = static_cast<std::int8_t>(i);
     choice.transform[ROMAN_LATIN_SCRIPT] = -1;
+    mark_blocks(choice);
     return choice;
 }
 
@@ -308,6 +331,7 @@ bool choose_roman_language(RomanChoice& choice, std::string_view language)
     for (std::size_t i = 0; i < ROMAN_TRANSFORM_COUNT; ++i) {
         if (language == ROMAN_TRANSFORMS[i].language) {
             choice.transform[ROMAN_TRANSFORMS[i].script] = static_cast<std::int8_t>(i);
+            mark_blocks(choice);
             return true;
         }
     }
@@ -316,6 +340,9 @@ bool choose_roman_language(RomanChoice& choice, std::string_view language)
 
 int roman_run_start(const RomanChoice& choice, char32_t code)
 {
+    if (code > 0xFFFF ? !choice.runs_beyond_blocks
+                      : (choice.blocks_with_runs[code >> 14] >> ((code >> 8) & 63) & 1) == 0)
+        return -1;
     const RomanScriptRange* end = ROMAN_SCRIPT_RANGES + std::size(ROMAN_SCRIPT_RANGES);
     const RomanScriptRange* range = std::upper_bound(
         ROMAN_SCRIPT_RANGES, end, code, [](char32_t value, const RomanScriptRange& r) { return value < r.first; });

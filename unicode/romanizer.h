@@ -23,6 +23,10 @@ inline constexpr std::size_t ROMAN_TEXT_CAPACITY = 320;
 // a script with none (its characters are spelled alone).
 struct RomanChoice {
     std::int8_t transform[ROMAN_SCRIPT_COUNT];
+    // For each block of 256 code points below U+10000, whether a letter of
+    // it may start a run: most characters are turned away by this alone.
+    std::uint64_t blocks_with_runs[4];
+    bool runs_beyond_blocks;  // from U+10000 on
 };
 
 // Each script's default: the first language of it in the table, but none for
