@@ -292,6 +292,12 @@ template <InputMode MODE, bool LOCATE>
     RomanQueue& queue = *writer.roman;
     queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
     advance<LOCATE>(writer, unit);
+    // A letter that goes on the run at the front: nothing can be typed yet.
+    if (queue.front_transform >= 0 && queue.front_run_size + 1 == queue.size && queue.size < LONGEST_ROMAN_RUN &&
+        continues_roman_run(queue.front_transform, character)) {
+        ++queue.front_run_size;
+        return writer;
+    }
     type_waiting<MODE, LOCATE>(writer, false);
     return writer;
 }
@@ -693,10 +699,24 @@ TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceB
     return conversion;
 }
 
-std::string_view unit_spelling(InputMode mode, char32_t unit)
+std::size_t unit_spelling(InputMode mode, char32_t unit, char (&spelling)[LONGEST_UNIT_SPELLING])
 {
     const char32_t character = mode == InputMode::Byte ? spelled_character<InputMode::Byte>(unit) : unit;
-    return spelling_text(find_spelling_number(character));
+    const RomanChoice choice = default_roman_choice();
+    const int transform = roman_run_start(choice, character);
+    if (transform < 0) {
+        const std::string_view alone = spelling_text(find_spelling_number(character));
+        std::copy(alone.begin(), alone.end(), spelling);
+        return alone.size();
+    }
+    RomanRun run;
+    romanize_run(transform, {}, std::span(&character, 1), {}, run);
+    char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
+    std::size_t size = 0;
+    if (!group_text(run, 0, 1, text, size))
+        return 0;
+    std::copy(text, text + size, spelling);
+    return size;
 }
 
 bool convert_text(TextToMacro& conversion, std::span<const unsigned char> block)

@@ -13,6 +13,7 @@
 #include "keyboard/case_mode.h"
 #include "macro/output_buffer.h"
 #include "unicode/romanizer.h"
+#include "unicode/unicode_tables.h"
 
 // Where a unit without a key stands in the text, and what it is.
 struct UnknownPlace {
@@ -127,9 +128,14 @@ extern const std::size_t MAX_PLACE_ROOM;
 TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink,
                                 ConversionOptions options = {});
 
-// The spelling that a unit without a key of a text read in `mode` has, as
-// --translit types it: printable ASCII, empty when it has none.
-std::string_view unit_spelling(InputMode mode, char32_t unit);
+// The longest spelling of one unit alone.
+inline constexpr std::size_t LONGEST_UNIT_SPELLING = LONGEST_TRANSLITERATION * LONGEST_ROMAN_OUTPUT;
+
+// The spelling that a unit without a key of a text read in `mode` has when
+// it stands alone, as --translit types it (a letter that its script's rules
+// spell, by those rules with nothing around it: Cyrillic Zhe as ZH), into
+// `spelling`: printable ASCII; gives its size, 0 when it has none.
+std::size_t unit_spelling(InputMode mode, char32_t unit, char (&spelling)[LONGEST_UNIT_SPELLING]);
 
 // Converts all of `block`, each unit finished before the next, and hands a
 // buffer on whenever it may not hold the next unit's share. The first bytes

@@ -344,9 +344,10 @@ EMSCRIPTEN_KEEPALIVE double web_convert_character_count()
 // web_convert_mode numbers them), of the returned length at web_words().
 EMSCRIPTEN_KEEPALIVE std::size_t web_spelling(int mode, std::uint32_t unit)
 {
-    const std::string_view spelling = unit_spelling(static_cast<InputMode>(mode & 3), unit);
-    std::memcpy(words, spelling.data(), spelling.size() < sizeof words ? spelling.size() : sizeof words - 1);
-    return spelling.size() < sizeof words ? spelling.size() : sizeof words - 1;
+    char spelling[LONGEST_UNIT_SPELLING];
+    const std::size_t size = unit_spelling(static_cast<InputMode>(mode & 3), unit, spelling);
+    std::memcpy(words, spelling, size < sizeof words ? size : sizeof words - 1);
+    return size < sizeof words ? size : sizeof words - 1;
 }
 
 // The mode that the first `size` bytes of the input block (up to 4) select
