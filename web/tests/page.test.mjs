@@ -184,6 +184,26 @@ test('the nearest characters: typed as the command\'s --translit types them, mar
   }
 });
 
+test('a language\'s rules: the words typed as the command\'s -l types them, the menu only with the nearest characters', async () => {
+  const typed = 'Київ, що; Жук ЖУК αυτό';
+  assert.equal(await page.isDisabled('#language'), true, 'no language without the nearest characters');
+  assert.deepEqual(await page.$$eval('#language option', (options) => options.map((option) => option.value)),
+    ['', 'ru', 'uk', 'be', 'bg', 'mk', 'sr', 'el', 'ka', 'hy', 'ja', 'de']);
+  await page.check('#translit');
+  try {
+    await typeText(typed);
+    await page.waitForFunction(() => document.getElementById('replaced-count').textContent === '16');
+    assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from(typed), ['-u', '-t']).stdout);
+    await page.selectOption('#language', 'uk');
+    await page.waitForFunction(() => document.getElementById('typed').textContent.startsWith('Kyyiv'));
+    assert.equal(await text('#typed'), 'Kyyiv, shcho; Zhuk ZHUK afto');
+    assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from(typed), ['-u', '-l', 'uk']).stdout);
+  } finally {
+    await page.selectOption('#language', '');
+    await page.uncheck('#translit');
+  }
+});
+
 test('files are read as they are: a UTF-16 mark, else valid UTF-8, else 8-bit; or as chosen', async () => {
   const utf8 = Buffer.from('Tokyo 東京 “ok” café\n');
   const latin = Buffer.from([0x63, 0x61, 0x66, 0xE9, 0x0A, 0x93, 0x78, 0x94]);
