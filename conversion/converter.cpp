@@ -44,6 +44,12 @@ struct UnitWriter {
     std::uint64_t line;
     std::uint64_t column;
     RomanQueue* roman;  // with --translit
+    // With --translit, the ASCII characters that went by without waiting
+    // since the ring's latest (up to eight, the latest in the low byte): in
+    // registers, where the ring's stores would go through memory at every
+    // unit, the macro's stores being free to change anything.
+    std::uint64_t recent_ascii;
+    std::uint8_t recent_count;
 };
 
 // Types a character of the 8-bit records' range: its records in the current
@@ -158,6 +164,14 @@ static_assert((ROMAN_CONTEXT_BEFORE & (ROMAN_CONTEXT_BEFORE - 1)) == 0, "the rin
     queue.before[queue.before_count++ & (ROMAN_CONTEXT_BEFORE - 1)] = code;
 }
 
+// The ASCII characters that went by join the ring, oldest first.
+void take_recent(UnitWriter& writer)
+{
+    for (std::size_t i = writer.recent_count; i-- > 0;)
+        keep_before(*writer.roman, static_cast<char32_t>((writer.recent_ascii >> (8 * i)) & 0x7F));
+    writer.recent_count = 0;
+}
+
 // The context before, oldest first, into `codes`; gives its size.
 std::size_t context_before(const RomanQueue& queue, char32_t* codes)
 {
@@ -260,7 +274,7 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
         char32_t after[ROMAN_CONTEXT_AFTER];
         for (std::size_t i = 0; i < run_size; ++i)
             run_codes[i] = front[i].character;
-        const std::size_t after_size = std::min(left - run_size, after_wanted);
+        const std::size_t after_size = std::min({left - run_size, after_wanted, ROMAN_CONTEXT_AFTER});
         for (std::size_t i = 0; i < after_size; ++i)
             after[i] = front[run_size + i].character;
         char32_t before[ROMAN_CONTEXT_BEFORE];
@@ -289,6 +303,7 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
 template <InputMode MODE, bool LOCATE>
 [[gnu::noinline]] UnitWriter wait_for_context(UnitWriter writer, char32_t unit, char32_t character)
 {
+    take_recent(writer);
     RomanQueue& queue = *writer.roman;
     queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
     advance<LOCATE>(writer, unit);
@@ -320,7 +335,13 @@ template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void conver
             writer = wait_for_context<MODE, LOCATE>(writer, unit, character);
             return;
         }
-        keep_before(*writer.roman, character);
+        if (character < 0x80) {
+            writer.recent_ascii = writer.recent_ascii << 8 | character;
+            writer.recent_count = static_cast<std::uint8_t>(writer.recent_count + (writer.recent_count < 8 ? 1 : 0));
+        } else {
+            take_recent(writer);
+            keep_before(*writer.roman, character);
+        }
     }
     type_unit<MODE, LOCATE>(writer, unit, writer.unit, writer.line, writer.column);
     advance<LOCATE>(writer, unit);
@@ -549,7 +570,9 @@ UnitWriter start_writer(TextToMacro& conversion)
             state.unit_count,
             state.line,
             state.column,
-            conversion.transliterate ? &state.roman : nullptr};
+            conversion.transliterate ? &state.roman : nullptr,
+            state.roman.recent_ascii,
+            state.roman.recent_count};
 }
 
 void end_writer(TextToMacro& conversion, const UnitWriter& writer, std::size_t units_taken)
@@ -565,6 +588,8 @@ void end_writer(TextToMacro& conversion, const UnitWriter& writer, std::size_t u
         state.line = writer.line;
         state.column = writer.column;
     }
+    state.roman.recent_ascii = writer.recent_ascii;
+    state.roman.recent_count = writer.recent_count;
 }
 
 // Converts units from the front of `input` while the buffers have room for
@@ -598,6 +623,7 @@ void type_all_waiting(TextToMacro& conversion)
     if (conversion.state.roman.size == 0)
         return;
     UnitWriter writer = start_writer(conversion);
+    take_recent(writer);
     const bool locate = conversion.places.data != nullptr || conversion.line_numbers;
     const InputMode mode = conversion.state.decoder.mode;
     // UTF-16 read as -u reads it spells and reports as UTF-8 does.

@@ -71,6 +71,10 @@ struct RomanQueue {
     // a ring, the latest at before_count - 1 (modulo its size).
     char32_t before[ROMAN_CONTEXT_BEFORE];
     std::size_t before_count = 0;
+    // The ASCII characters that went by since the ring's latest, the latest
+    // in the low byte: kept apart between blocks as the unit loop keeps them.
+    std::uint64_t recent_ascii = 0;
+    std::uint8_t recent_count = 0;
     RomanRun run;
 };
 

@@ -247,6 +247,8 @@ Rule read_pattern(Reader& reader)
         } else if (code == ')') {
             if (group_start < 0 || static_cast<int>(items.size()) != group_start + 1 || items.back().max != 1)
                 reader.fail_here("a segment of other than one plain item");
+            if (segments == 9)
+                reader.fail_here("a tenth segment");
             items.back().segment = ++segments;
             group_start = -1;
             reader.at += 1;
