@@ -182,8 +182,10 @@ std::size_t context_before(const RomanQueue& queue, char32_t* codes)
 }
 
 // The ASCII that a group of units types: each character the rules gave,
-// itself where it has a key, else its spelling; false where one has
-// neither, or the whole is longer than the room its units have.
+// itself where it has a key, else its spelling, but nothing for the mark
+// that keeps two letters apart (the letters stay apart in ASCII too: a
+// full stop inside a word would read as the end of a sentence); false
+// where one has neither, or the whole is longer than the room its units have.
 bool group_text(const RomanRun& run, std::size_t first, std::size_t units, char* text, std::size_t& size)
 {
     const std::size_t room = LONGEST_TRANSLITERATION * units;
@@ -192,6 +194,8 @@ bool group_text(const RomanRun& run, std::size_t first, std::size_t units, char*
         if (run.unit_of[i] != first)
             continue;
         const char32_t code = run.codes[i];
+        if (is_roman_separator(code))
+            continue;
         if (code < 0x100 && UNIT_RECORDS[0][code].known) {
             if (size == room)
                 return false;

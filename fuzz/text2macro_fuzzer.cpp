@@ -189,8 +189,8 @@ char32_t character_of(char32_t unit, InputMode mode)
 // Every unit of the text, with spellings in context when `spelling`: runs of
 // a script's letters as the rules spell them with eight characters before
 // and after, a group of units as one (typed whole where each character the
-// rules gave has a key or a spelling, in at most six characters a unit;
-// else each unit alone, without spelling).
+// rules gave has a key or a spelling, in at most six characters a unit,
+// the rules' separators left out; else each unit alone, without spelling).
 Outcome outcome_of(const std::vector<char32_t>& units, InputMode mode, bool spelling, const RomanChoice& choice)
 {
     Outcome outcome;
@@ -221,7 +221,7 @@ Outcome outcome_of(const std::vector<char32_t>& units, InputMode mode, bool spel
             std::string text;
             bool whole = true;
             for (std::size_t k = 0; k < run.size && whole; ++k) {
-                if (run.unit_of[k] != first)
+                if (run.unit_of[k] != first || is_roman_separator(run.codes[k]))
                     continue;
                 if (typeable(run.codes[k])) {
                     text.push_back(static_cast<char>(run.codes[k]));

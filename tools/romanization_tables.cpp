@@ -780,6 +780,22 @@ int main(int argc, char** argv)
     print_list(candidates, 16);
     std::printf("};\n\ninline constexpr RomanPass ROMAN_PASSES[%zu] = {\n", passes.size());
     print_list(passes, 3);
+    std::printf("};\n\n// Punctuation that the rules write between letters to keep them apart (BGN's\n"
+                "// middle dot in T·S, which is not TS): left out where it is typed.\n");
+    icu::UnicodeSet separators;
+    for (const Transform& transform : transforms)
+        for (const Pass& pass : transform.passes)
+            for (const Rule& rule : pass.rules)
+                for (char32_t code : rule.output)
+                    if (code >= 0x80 && code < SEGMENT_BASE &&
+                        u_charType(static_cast<UChar32>(code)) == U_OTHER_PUNCTUATION)
+                        separators.add(static_cast<UChar32>(code));
+    std::printf("inline constexpr CodeRange ROMAN_SEPARATORS[%d] = {\n", separators.getRangeCount());
+    std::vector<std::string> separator_ranges;
+    for (int32_t i = 0; i < separators.getRangeCount(); ++i)
+        separator_ranges.push_back("{" + hex(static_cast<char32_t>(separators.getRangeStart(i))) + ", " +
+                                   hex(static_cast<char32_t>(separators.getRangeEnd(i))) + "}");
+    print_list(separator_ranges, 4);
     std::printf("};\n\n// The languages; the first of each script is that script's default.\n");
     std::printf("inline constexpr std::size_t ROMAN_TRANSFORM_COUNT = %zu;\n", transform_records.size());
     std::printf("inline constexpr RomanTransform ROMAN_TRANSFORMS[ROMAN_TRANSFORM_COUNT] = {\n");

@@ -4124,6 +4124,12 @@ inline constexpr RomanPass ROMAN_PASSES[27] = {
     {RomanPassKind::Rules, 739, 298, 582, 150, 1121, 0}, {RomanPassKind::Rules, 1037, 7, 732, 7, 1128, 0}, {RomanPassKind::Rules, 1044, 9, 739, 12, 1146, 0},
 };
 
+// Punctuation that the rules write between letters to keep them apart (BGN's
+// middle dot in T·S, which is not TS): left out where it is typed.
+inline constexpr CodeRange ROMAN_SEPARATORS[1] = {
+    {0x00B7, 0x00B7},
+};
+
 // The languages; the first of each script is that script's default.
 inline constexpr std::size_t ROMAN_TRANSFORM_COUNT = 11;
 inline constexpr RomanTransform ROMAN_TRANSFORMS[ROMAN_TRANSFORM_COUNT] = {

@@ -354,6 +354,11 @@ int roman_run_start(const RomanChoice& choice, char32_t code)
     return transform;
 }
 
+bool is_roman_separator(char32_t code)
+{
+    return in_ranges(ROMAN_SEPARATORS, code);
+}
+
 bool continues_roman_run(int transform, char32_t code)
 {
     return set_contains(ROMAN_SETS[ROMAN_TRANSFORMS[transform].filter], code);

@@ -41,6 +41,10 @@ bool choose_roman_language(RomanChoice& choice, std::string_view language);
 // takes, or -1 where it starts none.
 int roman_run_start(const RomanChoice& choice, char32_t code);
 
+// Whether `code` is punctuation that the rules write between two letters to
+// keep them apart (BGN's middle dot), which the spelling leaves out.
+bool is_roman_separator(char32_t code);
+
 // Whether `code` goes on a run of the rules of `transform`.
 bool continues_roman_run(int transform, char32_t code);
 

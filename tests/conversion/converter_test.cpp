@@ -242,13 +242,14 @@ TEST(Converter, SpellsWordsInContextInBlocksOfAnySize)
 {
     // Letters whose spelling depends on the next one, cut from it at every
     // place: a capital before a capital or a small letter, a word's start,
-    // a group of two letters (t and s), the text's end; and a report among them.
+    // a group of two letters (t and s, whose middle dot types nothing), the
+    // text's end; and a report among them.
     const Bytes text = bytes_of("\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0 \xD0\x96\xD0\xA3\xD0\x9A, \xD0\x96\xD1\x83\xD0\xBA_ "
                                 "\xCE\xB1\xCF\x85\xCF\x84\xCF\x8C \xCE\x98\xCE\x95\xCE\x9F\xCE\xA3\n"
                                 "\xD0\xB4\xD0\xB5\xD1\x82\xD1\x81\xD1\x82\xD0\xB2\xD0\xBE \xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0 \xD0\x96");
     const ConversionOptions spelled_in_context{.utf8 = true, .line_numbers = true, .transliterate = true};
     const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, 256, spelled_in_context);
-    EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of("Yelka ZHUK, Zhuk afto THEOS\ndet.stvo Shchuka ZH")).macro);
+    EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of("Yelka ZHUK, Zhuk afto THEOS\ndetstvo Shchuka ZH")).macro);
     EXPECT_EQ(whole.messages, "1:14: Unknown code: _ <-> 005Fh\n");
     ASSERT_EQ(whole.places.size(), 31u);
     EXPECT_EQ(whole.places[0].unit, 0u);

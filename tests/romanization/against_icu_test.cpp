@@ -1,6 +1,7 @@
 // -t against ICU itself: each line of a text in a language, typed by the
 // converter and played back, word for word as ICU spells the whole line with
-// that language's transform and then Latin-ASCII. A word is compared where
+// that language's transform and then Latin-ASCII (less BGN's middle dot
+// between two letters, which is left out where it is typed). A word is compared where
 // the text's word holds a letter outside ASCII and the keyboard has a key
 // for every character of ICU's spelling of it (a spelling with a character
 // no key has cannot be typed as it stands).
@@ -18,6 +19,7 @@
 #include "macro/macro_writer.h"
 #include "support/conversion_run.h"
 #include "support/keyboard_model.h"
+#include "unicode/romanizer.h"
 
 namespace {
 
@@ -90,8 +92,13 @@ TEST(Romanization, EveryWordAsIcuSpellsTheWholeLine)
         for (std::string line; std::getline(in, line);) {
             icu::UnicodeString spelled = icu::UnicodeString::fromUTF8(line);
             icu->transliterate(spelled);
+            // The dot that keeps two letters apart is left out where it is typed.
+            icu::UnicodeString typeable_spelling;
+            for (int32_t at = 0; at < spelled.length(); at = spelled.moveIndex32(at, 1))
+                if (!is_roman_separator(static_cast<char32_t>(spelled.char32At(at))))
+                    typeable_spelling.append(spelled.char32At(at));
             std::string expected;
-            spelled.toUTF8String(expected);
+            typeable_spelling.toUTF8String(expected);
             const std::vector<std::string> original = words_of(line);
             const std::vector<std::string> expected_words = words_of(expected);
             const std::vector<std::string> typed_words = words_of(typed(line, language.language));
