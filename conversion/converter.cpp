@@ -311,7 +311,12 @@ template <InputMode MODE, bool LOCATE>
     RomanQueue& queue = *writer.roman;
     queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
     advance<LOCATE>(writer, unit);
-    // A letter that goes on the run at the front: nothing can be typed yet.
+    // The letter that starts a run, or one that goes on the run at the
+    // front: nothing can be typed yet.
+    if (queue.size == 1 && queue.front_transform >= 0) {
+        queue.front_run_size = 1;
+        return writer;
+    }
     if (queue.front_transform >= 0 && queue.front_run_size + 1 == queue.size && queue.size < LONGEST_ROMAN_RUN &&
         continues_roman_run(queue.front_transform, character)) {
         ++queue.front_run_size;
@@ -322,11 +327,16 @@ template <InputMode MODE, bool LOCATE>
 }
 
 // Whether a unit must wait for its context: units wait already, or it
-// starts a run of its script's rules.
-inline bool must_wait(const RomanQueue& queue, char32_t character)
+// starts a run of its script's rules (whose rules it then notes).
+inline bool must_wait(RomanQueue& queue, char32_t character)
 {
-    return queue.size > 0 ||
-           ((character >= 0x80 || queue.ascii_starts_runs) && roman_run_start(queue.choice, character) >= 0);
+    if (queue.size > 0)
+        return true;
+    if (character < 0x80 && !queue.ascii_starts_runs)
+        return false;
+    queue.front_transform = roman_run_start(queue.choice, character);
+    queue.front_run_size = 0;  // the unit itself is counted as it joins
+    return queue.front_transform >= 0;
 }
 
 // Inlined into every loop whatever its size, or the loops' cursors would go

@@ -97,7 +97,10 @@ struct Match {
 
 Match match_rule(const RomanRule& rule, const Text& text, int cursor)
 {
-    Match match{false, cursor, {}};
+    // The segments are set by the items that are them, before any output reads them.
+    Match match;
+    match.found = false;
+    match.key_end = cursor;
     int at = cursor - 1;
     for (int i = rule.ante_count - 1; i >= 0; --i) {
         at = match_item(ROMAN_ITEMS[rule.ante_first + i], text, at, 0, text.size, true, match.segments);
