@@ -12,12 +12,12 @@ std::u32string code_points(std::string_view utf8)
     std::u32string codes;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
-        const int size = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        char32_t code = size == 1 ? byte : byte & (0x3F >> (size - 1));
-        for (int k = 1; k < size; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        const std::size_t size = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t code = size == 1 ? char32_t{byte} : char32_t{byte} & (0x3Fu >> (size - 1));
+        for (std::size_t k = 1; k < size; ++k)
+            code = (code << 6) | (char32_t{static_cast<unsigned char>(utf8[i + k])} & 0x3Fu);
         codes.push_back(code);
-        i += static_cast<std::size_t>(size);
+        i += size;
     }
     return codes;
 }
