@@ -311,12 +311,8 @@ template <InputMode MODE, bool LOCATE>
     RomanQueue& queue = *writer.roman;
     queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
     advance<LOCATE>(writer, unit);
-    // The letter that starts a run, or one that goes on the run at the
-    // front: nothing can be typed yet.
-    if (queue.size == 1 && queue.front_transform >= 0) {
-        queue.front_run_size = 1;
-        return writer;
-    }
+    // The letter that starts a run (every letter that starts one goes on
+    // one), or one that goes on the run at the front: nothing can be typed yet.
     if (queue.front_transform >= 0 && queue.front_run_size + 1 == queue.size && queue.size < LONGEST_ROMAN_RUN &&
         continues_roman_run(queue.front_transform, character)) {
         ++queue.front_run_size;
@@ -449,6 +445,15 @@ Converted convert_held(TextDecoder& decoder, std::span<const unsigned char> inpu
     return done;
 }
 
+// Keeps the bytes from `at` to `end` for the next block, which completes
+// the character they begin; gives where the block is taken to.
+std::size_t hold_rest(TextDecoder& decoder, const unsigned char* bytes, std::size_t at, std::size_t end)
+{
+    decoder.held_size = static_cast<std::uint8_t>(end - at);
+    std::memcpy(decoder.held, bytes + at, end - at);
+    return end;
+}
+
 // A character of UTF-16 as -u reads it: a surrogate pair is one character,
 // and half of one on its own is a unit of its own.
 struct Utf16Step {
@@ -490,9 +495,7 @@ Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigne
         const Utf16Step step = take_utf16_character<MODE>(bytes + at, end - at, false);
         if (step.size == 0) {
             // Half a unit, or the first half of a pair: the next block tells.
-            decoder.held_size = static_cast<std::uint8_t>(end - at);
-            std::memcpy(decoder.held, bytes + at, end - at);
-            at = end;
+            at = hold_rest(decoder, bytes, at, end);
             break;
         }
         convert_unit<InputMode::Utf8, LOCATE>(local, step.unit);
@@ -529,9 +532,7 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
         const Utf8Step step = decode_utf8_within(bytes + at, end - at);
         if (step.size == 0) {
             // The start of a sequence that the next block completes.
-            decoder.held_size = static_cast<std::uint8_t>(end - at);
-            std::memcpy(decoder.held, bytes + at, end - at);
-            at = end;
+            at = hold_rest(decoder, bytes, at, end);
             break;
         }
         convert_unit<InputMode::Utf8, LOCATE>(local, step.unit);

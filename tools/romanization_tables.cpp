@@ -119,6 +119,14 @@ struct Transform {
 
 std::vector<Set> sets;
 
+std::u32string code_points(const icu::UnicodeString& text)
+{
+    std::u32string codes;
+    for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1))
+        codes.push_back(static_cast<char32_t>(text.char32At(at)));
+    return codes;
+}
+
 int set_index(const icu::UnicodeSet& unicode_set)
 {
     Set set;
@@ -129,11 +137,7 @@ int set_index(const icu::UnicodeSet& unicode_set)
     while (it.next()) {
         if (!it.isString())
             continue;
-        std::u32string string;
-        const icu::UnicodeString& text = it.getString();
-        for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1))
-            string.push_back(static_cast<char32_t>(text.char32At(at)));
-        set.strings.push_back(string);
+        set.strings.push_back(code_points(it.getString()));
     }
     for (std::size_t i = 0; i < sets.size(); ++i)
         if (sets[i] == set)
@@ -332,13 +336,6 @@ const icu::Normalizer2& normalizer(const char* name, UNormalization2Mode mode)
     return *found;
 }
 
-std::u32string code_points(const icu::UnicodeString& text)
-{
-    std::u32string codes;
-    for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1))
-        codes.push_back(static_cast<char32_t>(text.char32At(at)));
-    return codes;
-}
 
 // Each character of `set` that the normalizer changes, with what it gives.
 Pass decomposition_pass(const icu::UnicodeSet& set, const icu::Normalizer2& decompose)
