@@ -336,10 +336,11 @@ inline bool must_wait(RomanQueue& queue, char32_t character)
 }
 
 // Inlined into every loop whatever its size, or the loops' cursors would go
-// through memory at every unit.
-template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void convert_unit(UnitWriter& writer, char32_t unit)
+// through memory at every unit. ROMAN: with --translit, where a unit may
+// have to wait for the characters its spelling depends on.
+template <InputMode MODE, bool LOCATE, bool ROMAN> [[gnu::always_inline]] inline void convert_unit(UnitWriter& writer, char32_t unit)
 {
-    if (writer.roman != nullptr) [[unlikely]] {
+    if constexpr (ROMAN) {
         const char32_t character = spelled_character<MODE>(unit);
         if (must_wait(*writer.roman, character)) {
             writer = wait_for_context<MODE, LOCATE>(writer, unit, character);
@@ -361,11 +362,11 @@ template <InputMode MODE, bool LOCATE> [[gnu::always_inline]] inline void conver
 // copy that only this loop sees: the records are stored through an unsigned
 // char pointer, which may alias anything whose address has escaped, and would
 // otherwise send the cursors back to memory at every unit.
-template <InputMode MODE, bool LOCATE, typename UnitAt>
+template <InputMode MODE, bool LOCATE, bool ROMAN, typename UnitAt>
 UnitWriter convert_run(UnitWriter writer, std::size_t count, UnitAt unit_at)
 {
     for (std::size_t i = 0; i < count; ++i)
-        convert_unit<MODE, LOCATE>(writer, unit_at(i));
+        convert_unit<MODE, LOCATE, ROMAN>(writer, unit_at(i));
     return writer;
 }
 
@@ -374,32 +375,32 @@ struct Converted {
     std::size_t units;  // converted, held bytes included
 };
 
-template <bool LOCATE>
+template <bool LOCATE, bool ROMAN>
 Converted convert_bytes(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                         UnitWriter& writer)
 {
     // The bytes looked at for a mark come first.
     std::size_t held_done = 0;
     while (held_done < decoder.held_size && held_done < unit_budget)
-        convert_unit<InputMode::Byte, LOCATE>(writer, decoder.held[held_done++]);
+        convert_unit<InputMode::Byte, LOCATE, ROMAN>(writer, decoder.held[held_done++]);
     decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - held_done);
     std::memmove(decoder.held, decoder.held + held_done, decoder.held_size);
     if (decoder.held_size > 0)
         return {0, held_done};
     const std::size_t count = std::min(input.size(), unit_budget - held_done);
-    writer = convert_run<InputMode::Byte, LOCATE>(writer, count, [bytes = input.data()](std::size_t i) {
+    writer = convert_run<InputMode::Byte, LOCATE, ROMAN>(writer, count, [bytes = input.data()](std::size_t i) {
         return static_cast<char32_t>(bytes[i]);
     });
     return {count, held_done + count};
 }
 
-template <InputMode MODE, bool LOCATE>
+template <InputMode MODE, bool LOCATE, bool ROMAN>
 Converted convert_utf16(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                         UnitWriter& writer)
 {
     Converted done{0, 0};
     if (decoder.held_size == 1 && !input.empty() && unit_budget > 0) {
-        convert_unit<MODE, LOCATE>(writer, combine_utf16_unit(MODE, decoder.held[0], input[0]));
+        convert_unit<MODE, LOCATE, ROMAN>(writer, combine_utf16_unit(MODE, decoder.held[0], input[0]));
         decoder.held_size = 0;
         done = {1, 1};
     }
@@ -407,7 +408,7 @@ Converted convert_utf16(TextDecoder& decoder, std::span<const unsigned char> inp
         return done;
     const std::size_t pairs_available = (input.size() - done.bytes) / 2;
     const std::size_t pairs = std::min(pairs_available, unit_budget - done.units);
-    writer = convert_run<MODE, LOCATE>(writer, pairs, [bytes = input.data() + done.bytes](std::size_t i) {
+    writer = convert_run<MODE, LOCATE, ROMAN>(writer, pairs, [bytes = input.data() + done.bytes](std::size_t i) {
         return combine_utf16_unit(MODE, bytes[2 * i], bytes[2 * i + 1]);
     });
     done.bytes += 2 * pairs;
@@ -424,7 +425,7 @@ Converted convert_utf16(TextDecoder& decoder, std::span<const unsigned char> inp
 // time, until it holds nothing or the input or the budget ends. `take(bytes,
 // available, at_end)` gives the next character of whole characters read as
 // UTF-8 text's are (its unit, and its size; 0 where more bytes must tell).
-template <bool LOCATE, typename Take>
+template <bool LOCATE, bool ROMAN, typename Take>
 Converted convert_held(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                        UnitWriter& writer, Take take)
 {
@@ -437,7 +438,7 @@ Converted convert_held(TextDecoder& decoder, std::span<const unsigned char> inpu
             decoder.held[decoder.held_size++] = input[done.bytes++];
             continue;
         }
-        convert_unit<InputMode::Utf8, LOCATE>(writer, step.unit);
+        convert_unit<InputMode::Utf8, LOCATE, ROMAN>(writer, step.unit);
         ++done.units;
         decoder.held_size = static_cast<std::uint8_t>(decoder.held_size - step.size);
         std::memmove(decoder.held, decoder.held + step.size, decoder.held_size);
@@ -478,12 +479,12 @@ template <InputMode MODE> constexpr Utf16Step take_utf16_character(const unsigne
 }
 
 // UTF-16 with -u: whole characters, reported and spelled as in UTF-8 text.
-template <InputMode MODE, bool LOCATE>
+template <InputMode MODE, bool LOCATE, bool ROMAN>
 Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                                    UnitWriter& writer)
 {
     // What is held first: half a unit, the first half of a pair.
-    const Converted done = convert_held<LOCATE>(decoder, input, unit_budget, writer, take_utf16_character<MODE>);
+    const Converted done = convert_held<LOCATE, ROMAN>(decoder, input, unit_budget, writer, take_utf16_character<MODE>);
     if (decoder.held_size > 0)
         return done;
     UnitWriter local = writer;
@@ -498,7 +499,7 @@ Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigne
             at = hold_rest(decoder, bytes, at, end);
             break;
         }
-        convert_unit<InputMode::Utf8, LOCATE>(local, step.unit);
+        convert_unit<InputMode::Utf8, LOCATE, ROMAN>(local, step.unit);
         at += step.size;
         ++units;
     }
@@ -506,12 +507,12 @@ Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigne
     return {at, units};
 }
 
-template <bool LOCATE>
+template <bool LOCATE, bool ROMAN>
 Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                        UnitWriter& writer)
 {
     // What is held first: the start of a sequence that the last block cut short.
-    const Converted done = convert_held<LOCATE>(decoder, input, unit_budget, writer, decode_utf8);
+    const Converted done = convert_held<LOCATE, ROMAN>(decoder, input, unit_budget, writer, decode_utf8);
     if (decoder.held_size > 0)
         return done;
     // The cursors in a local, as in convert_run. A byte at a time, ASCII
@@ -524,7 +525,7 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
     std::size_t units = done.units;
     while (at < end && units < unit_budget) {
         if (bytes[at] < 0x80) {
-            convert_unit<InputMode::Utf8, LOCATE>(local, bytes[at]);
+            convert_unit<InputMode::Utf8, LOCATE, ROMAN>(local, bytes[at]);
             ++at;
             ++units;
             continue;
@@ -535,7 +536,7 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
             at = hold_rest(decoder, bytes, at, end);
             break;
         }
-        convert_unit<InputMode::Utf8, LOCATE>(local, step.unit);
+        convert_unit<InputMode::Utf8, LOCATE, ROMAN>(local, step.unit);
         at += step.size;
         ++units;
     }
@@ -543,21 +544,21 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
     return {at, units};
 }
 
-template <bool LOCATE>
+template <bool LOCATE, bool ROMAN>
 Converted convert_units(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                         UnitWriter& writer)
 {
     switch (decoder.mode) {
     case InputMode::Byte:
-        return convert_bytes<LOCATE>(decoder, input, unit_budget, writer);
+        return convert_bytes<LOCATE, ROMAN>(decoder, input, unit_budget, writer);
     case InputMode::Utf16Le:
-        return decoder.utf8 ? convert_utf16_characters<InputMode::Utf16Le, LOCATE>(decoder, input, unit_budget, writer)
-                            : convert_utf16<InputMode::Utf16Le, LOCATE>(decoder, input, unit_budget, writer);
+        return decoder.utf8 ? convert_utf16_characters<InputMode::Utf16Le, LOCATE, ROMAN>(decoder, input, unit_budget, writer)
+                            : convert_utf16<InputMode::Utf16Le, LOCATE, ROMAN>(decoder, input, unit_budget, writer);
     case InputMode::Utf16Be:
-        return decoder.utf8 ? convert_utf16_characters<InputMode::Utf16Be, LOCATE>(decoder, input, unit_budget, writer)
-                            : convert_utf16<InputMode::Utf16Be, LOCATE>(decoder, input, unit_budget, writer);
+        return decoder.utf8 ? convert_utf16_characters<InputMode::Utf16Be, LOCATE, ROMAN>(decoder, input, unit_budget, writer)
+                            : convert_utf16<InputMode::Utf16Be, LOCATE, ROMAN>(decoder, input, unit_budget, writer);
     case InputMode::Utf8:
-        return convert_utf8<LOCATE>(decoder, input, unit_budget, writer);
+        return convert_utf8<LOCATE, ROMAN>(decoder, input, unit_budget, writer);
     }
     return {0, 0};
 }
@@ -626,8 +627,14 @@ std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char>
     const std::size_t units_room = units_with_room(conversion);
     const std::size_t unit_budget = units_room > conversion.waiting_room ? units_room - conversion.waiting_room : 0;
     UnitWriter writer = start_writer(conversion);
-    const Converted done = locate ? convert_units<true>(state.decoder, input, unit_budget, writer)
-                                  : convert_units<false>(state.decoder, input, unit_budget, writer);
+    // Each choice of places and of spelling in context has loops of its own,
+    // so that the default mode's tests no more than it did before either.
+    const Converted done = locate ? (conversion.transliterate
+                                         ? convert_units<true, true>(state.decoder, input, unit_budget, writer)
+                                         : convert_units<true, false>(state.decoder, input, unit_budget, writer))
+                                  : (conversion.transliterate
+                                         ? convert_units<false, true>(state.decoder, input, unit_budget, writer)
+                                         : convert_units<false, false>(state.decoder, input, unit_budget, writer));
     end_writer(conversion, writer, done.units);
     return taken + done.bytes;
 }
