@@ -44,12 +44,12 @@ struct UnitWriter {
     std::uint64_t line;
     std::uint64_t column;
     RomanQueue* roman;  // with --translit
-    // With --translit, the ASCII characters that went by without waiting
-    // since the ring's latest (up to eight, the latest in the low byte): in
-    // registers, where the ring's stores would go through memory at every
-    // unit, the macro's stores being free to change anything.
-    std::uint64_t recent_ascii;
-    std::uint8_t recent_count;
+    // With --translit, whether an ASCII character is typed as it comes:
+    // nothing waits, and none starts a run. The loops then keep no more
+    // than the last few of them for the context, at the first unit that is
+    // not, or at their end: the ring's stores at every unit would go
+    // through memory, the macro's stores being free to change anything.
+    bool ascii_plain;
 };
 
 // Types a character of the 8-bit records' range: its records in the current
@@ -164,12 +164,24 @@ static_assert((ROMAN_CONTEXT_BEFORE & (ROMAN_CONTEXT_BEFORE - 1)) == 0, "the rin
     queue.before[queue.before_count++ & (ROMAN_CONTEXT_BEFORE - 1)] = code;
 }
 
-// The ASCII characters that went by join the ring, oldest first.
-void take_recent(UnitWriter& writer)
+// The units [from, to) that were typed as they came join the ring, as far as it reaches.
+template <typename UnitAt> void keep_plain(RomanQueue& queue, std::size_t from, std::size_t to, UnitAt unit_at)
 {
-    for (std::size_t i = writer.recent_count; i-- > 0;)
-        keep_before(*writer.roman, static_cast<char32_t>((writer.recent_ascii >> (8 * i)) & 0x7F));
-    writer.recent_count = 0;
+    if (to - from >= ROMAN_CONTEXT_BEFORE) {
+        // They fill the ring, the oldest first at its start: a fixed copy
+        // where a loop on the count would be mispredicted.
+        for (std::size_t k = 0; k < ROMAN_CONTEXT_BEFORE; ++k)
+            queue.before[k] = static_cast<char32_t>(unit_at(to - ROMAN_CONTEXT_BEFORE + k));
+        queue.before_count = (queue.before_count | (ROMAN_CONTEXT_BEFORE - 1)) + 1;
+        return;
+    }
+    for (std::size_t i = from; i < to; ++i)
+        keep_before(queue, static_cast<char32_t>(unit_at(i)));
+}
+
+bool ascii_plain(const RomanQueue& queue)
+{
+    return queue.size == 0 && !queue.ascii_starts_runs;
 }
 
 // The context before, oldest first, into `codes`; gives its size.
@@ -181,19 +193,17 @@ std::size_t context_before(const RomanQueue& queue, char32_t* codes)
     return size;
 }
 
-// The ASCII that a group of units types: each character the rules gave,
-// itself where it has a key, else its spelling, but nothing for the mark
-// that keeps two letters apart (the letters stay apart in ASCII too: a
-// full stop inside a word would read as the end of a sentence); false
-// where one has neither, or the whole is longer than the room its units have.
-bool group_text(const RomanRun& run, std::size_t first, std::size_t units, char* text, std::size_t& size)
+// The ASCII that a group of `units` units types, given the characters the
+// rules gave it: each itself where it has a key, else its spelling, but
+// nothing for the mark that keeps two letters apart (the letters stay apart
+// in ASCII too: a full stop inside a word would read as the end of a
+// sentence); false where one has neither, or the whole is longer than the
+// room its units have.
+bool group_text(std::span<const char32_t> codes, std::size_t units, char* text, std::size_t& size)
 {
     const std::size_t room = LONGEST_TRANSLITERATION * units;
     size = 0;
-    for (std::size_t i = 0; i < run.size; ++i) {
-        if (run.unit_of[i] != first)
-            continue;
-        const char32_t code = run.codes[i];
+    for (const char32_t code : codes) {
         if (is_roman_separator(code))
             continue;
         if (code < 0x100 && UNIT_RECORDS[0][code].known) {
@@ -215,11 +225,11 @@ bool group_text(const RomanRun& run, std::size_t first, std::size_t units, char*
 // be typed, each unit on its own: its records, or a report line.
 template <InputMode MODE, bool LOCATE>
 void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
-                const RomanRun& run)
+                std::span<const char32_t> codes)
 {
     char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
     std::size_t size = 0;
-    const bool typed = group_text(run, first, count, text, size);
+    const bool typed = group_text(codes, count, text, size);
     if (typed) {
         for (std::size_t i = 0; i < size; ++i)
             type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
@@ -240,6 +250,39 @@ void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first,
     }
 }
 
+// Types a run of `run_size` units by the rules of `transform`, with the
+// characters `after` it that they may look at, and keeps what they gave
+// for the context of the next.
+template <InputMode MODE, bool LOCATE>
+void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::size_t run_size,
+              std::span<const char32_t> after)
+{
+    RomanQueue& queue = *writer.roman;
+    char32_t run_codes[LONGEST_ROMAN_RUN];
+    for (std::size_t i = 0; i < run_size; ++i)
+        run_codes[i] = units[i].character;
+    char32_t before[ROMAN_CONTEXT_BEFORE];
+    const std::size_t before_size = context_before(queue, before);
+    RomanRun& run = queue.run;
+    romanize_run_cached(queue.cache, transform, std::span(before, before_size), std::span(run_codes, run_size), after,
+                        run);
+    // A group's characters follow one another, in the order of the groups.
+    std::size_t code_at = 0;
+    for (std::size_t first = 0; first < run_size;) {
+        std::size_t count = 1;
+        while (first + count < run_size && run.group_of[first + count] == first)
+            ++count;
+        const std::size_t codes_from = code_at;
+        while (code_at < run.size && run.unit_of[code_at] == first)
+            ++code_at;
+        type_group<MODE, LOCATE>(writer, units, first, count, std::span(run.codes + codes_from, code_at - codes_from));
+        first += count;
+    }
+    assert(code_at == run.size && "the groups' characters come in the order of the groups");
+    for (std::size_t i = 0; i < run.size; ++i)
+        keep_before(queue, run.codes[i]);
+}
+
 // Types the waiting units whose spelling is known by now: those that start
 // no run, and a run once the characters after it are there, or the text has
 // ended (`at_end`).
@@ -253,6 +296,7 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
         if (queue.front_transform == -2) {
             queue.front_transform = roman_run_start(queue.choice, front->character);
             queue.front_run_size = 1;
+            queue.front_run_ended = false;
         }
         const int transform = queue.front_transform;
         if (transform < 0) {
@@ -264,37 +308,24 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
         }
         // The units that came since the last look go on the run, or end it.
         std::size_t run_size = queue.front_run_size;
-        while (run_size < left && run_size < LONGEST_ROMAN_RUN &&
-               continues_roman_run(transform, front[run_size].character))
-            ++run_size;
-        queue.front_run_size = run_size;
-        const bool run_ended = run_size < left || run_size == LONGEST_ROMAN_RUN;
+        if (!queue.front_run_ended) {
+            while (run_size < left && run_size < LONGEST_ROMAN_RUN &&
+                   continues_roman_run(transform, front[run_size].character))
+                ++run_size;
+            queue.front_run_size = run_size;
+            queue.front_run_ended = run_size < left || run_size == LONGEST_ROMAN_RUN;
+        }
+        const bool run_ended = queue.front_run_ended;
         // The characters after the run that the rules may look at, and no more:
         // what they give is then the same however the text comes in.
         const std::size_t after_wanted = ROMAN_TRANSFORMS[transform].after;
         if (!at_end && (!run_ended || left - run_size < after_wanted))
             break;
-        char32_t run_codes[LONGEST_ROMAN_RUN];
         char32_t after[ROMAN_CONTEXT_AFTER];
-        for (std::size_t i = 0; i < run_size; ++i)
-            run_codes[i] = front[i].character;
         const std::size_t after_size = std::min({left - run_size, after_wanted, ROMAN_CONTEXT_AFTER});
         for (std::size_t i = 0; i < after_size; ++i)
             after[i] = front[run_size + i].character;
-        char32_t before[ROMAN_CONTEXT_BEFORE];
-        const std::size_t before_size = context_before(queue, before);
-        RomanRun& run = queue.run;
-        romanize_run(transform, std::span(before, before_size), std::span(run_codes, run_size),
-                     std::span(after, after_size), run);
-        for (std::size_t first = 0; first < run_size;) {
-            std::size_t count = 1;
-            while (first + count < run_size && run.group_of[first + count] == first)
-                ++count;
-            type_group<MODE, LOCATE>(writer, front, first, count, run);
-            first += count;
-        }
-        for (std::size_t i = 0; i < run.size; ++i)
-            keep_before(queue, run.codes[i]);
+        type_run<MODE, LOCATE>(writer, transform, front, run_size, std::span(after, after_size));
         done += run_size;
         queue.front_transform = -2;
     }
@@ -307,19 +338,35 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
 template <InputMode MODE, bool LOCATE>
 [[gnu::noinline]] UnitWriter wait_for_context(UnitWriter writer, char32_t unit, char32_t character)
 {
-    take_recent(writer);
     RomanQueue& queue = *writer.roman;
+    writer.ascii_plain = false;
     queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
     advance<LOCATE>(writer, unit);
     // The letter that starts a run (every letter that starts one goes on
     // one), or one that goes on the run at the front: nothing can be typed yet.
-    if (queue.front_transform >= 0 && queue.front_run_size + 1 == queue.size && queue.size < LONGEST_ROMAN_RUN &&
+    if (queue.front_transform >= 0 && !queue.front_run_ended && queue.front_run_size + 1 == queue.size &&
+        queue.size < LONGEST_ROMAN_RUN &&
         continues_roman_run(queue.front_transform, character)) {
         ++queue.front_run_size;
         return writer;
     }
     type_waiting<MODE, LOCATE>(writer, false);
+    writer.ascii_plain = ascii_plain(queue);
     return writer;
+}
+
+// The rules of the run that `character` starts, or -1.
+inline int run_start(const RomanQueue& queue, char32_t character)
+{
+    return character < 0x80 && !queue.ascii_starts_runs ? -1 : roman_run_start(queue.choice, character);
+}
+
+// Notes the rules of a run about to wait at the queue's front.
+inline void note_front_run(RomanQueue& queue, int transform)
+{
+    queue.front_transform = transform;
+    queue.front_run_size = 0;  // the unit itself is counted as it joins
+    queue.front_run_ended = false;
 }
 
 // Whether a unit must wait for its context: units wait already, or it
@@ -328,11 +375,11 @@ inline bool must_wait(RomanQueue& queue, char32_t character)
 {
     if (queue.size > 0)
         return true;
-    if (character < 0x80 && !queue.ascii_starts_runs)
+    const int transform = run_start(queue, character);
+    if (transform < 0)
         return false;
-    queue.front_transform = roman_run_start(queue.choice, character);
-    queue.front_run_size = 0;  // the unit itself is counted as it joins
-    return queue.front_transform >= 0;
+    note_front_run(queue, transform);
+    return true;
 }
 
 // Inlined into every loop whatever its size, or the loops' cursors would go
@@ -346,13 +393,7 @@ template <InputMode MODE, bool LOCATE, bool ROMAN> [[gnu::always_inline]] inline
             writer = wait_for_context<MODE, LOCATE>(writer, unit, character);
             return;
         }
-        if (character < 0x80) {
-            writer.recent_ascii = writer.recent_ascii << 8 | character;
-            writer.recent_count = static_cast<std::uint8_t>(writer.recent_count + (writer.recent_count < 8 ? 1 : 0));
-        } else {
-            take_recent(writer);
-            keep_before(*writer.roman, character);
-        }
+        keep_before(*writer.roman, character);
     }
     type_unit<MODE, LOCATE>(writer, unit, writer.unit, writer.line, writer.column);
     advance<LOCATE>(writer, unit);
@@ -365,8 +406,23 @@ template <InputMode MODE, bool LOCATE, bool ROMAN> [[gnu::always_inline]] inline
 template <InputMode MODE, bool LOCATE, bool ROMAN, typename UnitAt>
 UnitWriter convert_run(UnitWriter writer, std::size_t count, UnitAt unit_at)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        convert_unit<MODE, LOCATE, ROMAN>(writer, unit_at(i));
+    if constexpr (!ROMAN) {
+        for (std::size_t i = 0; i < count; ++i)
+            convert_unit<MODE, LOCATE, false>(writer, unit_at(i));
+    } else {
+        std::size_t plain_from = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const char32_t unit = unit_at(i);
+            if (unit < 0x80 && writer.ascii_plain) {
+                convert_unit<MODE, LOCATE, false>(writer, unit);
+                continue;
+            }
+            keep_plain(*writer.roman, plain_from, i, unit_at);
+            convert_unit<MODE, LOCATE, true>(writer, unit);
+            plain_from = i + 1;
+        }
+        keep_plain(*writer.roman, plain_from, count, unit_at);
+    }
     return writer;
 }
 
@@ -507,6 +563,64 @@ Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigne
     return {at, units};
 }
 
+// A character of UTF-8 text, ASCII first.
+[[gnu::always_inline]] inline Utf8Step utf8_step_at(const unsigned char* bytes, std::size_t at, std::size_t end)
+{
+    return bytes[at] < 0x80 ? Utf8Step{bytes[at], 1} : decode_utf8_within(bytes + at, end - at);
+}
+
+// Types the run of the rules of `transform` that begins at `at`, where the
+// block holds it and the characters after it that the rules may look at,
+// and it fits in `units_left`: the common case, without the queue. Gives
+// what it took, or nothing where the run must wait in the queue after all.
+template <bool LOCATE>
+[[gnu::noinline]] Converted type_run_in_block(UnitWriter& writer, int transform, const unsigned char* bytes,
+                                             std::size_t at, std::size_t end, std::size_t units_left)
+{
+    WaitingUnit units[LONGEST_ROMAN_RUN];
+    std::uint64_t index = writer.unit;
+    std::uint64_t line = writer.line;
+    std::uint64_t column = writer.column;
+    std::size_t size = 0;
+    std::size_t next = at;
+    Utf8Step step = utf8_step_at(bytes, next, end);
+    for (;;) {
+        if (size == units_left)
+            return {0, 0};
+        units[size++] = {step.unit, step.unit, index, line, column};
+        if constexpr (LOCATE) {
+            ++index;
+            line += step.unit == '\n' ? 1 : 0;
+            column = step.unit == '\n' ? 1 : column + 1;
+        }
+        next += step.size;
+        if (next == end)
+            return {0, 0};
+        step = utf8_step_at(bytes, next, end);
+        if (step.size == 0)
+            return {0, 0};
+        if (size == LONGEST_ROMAN_RUN || !continues_roman_run(transform, step.unit))
+            break;
+    }
+    char32_t after[ROMAN_CONTEXT_AFTER];
+    const std::size_t after_wanted = std::min<std::size_t>(ROMAN_TRANSFORMS[transform].after, ROMAN_CONTEXT_AFTER);
+    std::size_t after_size = 0;
+    for (std::size_t peek = next; after_size < after_wanted;) {
+        if (peek == end)
+            return {0, 0};
+        const Utf8Step later = utf8_step_at(bytes, peek, end);
+        if (later.size == 0)
+            return {0, 0};
+        after[after_size++] = later.unit;
+        peek += later.size;
+    }
+    type_run<InputMode::Utf8, LOCATE>(writer, transform, units, size, std::span(after, after_size));
+    writer.unit = index;
+    writer.line = line;
+    writer.column = column;
+    return {next - at, size};
+}
+
 template <bool LOCATE, bool ROMAN>
 Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> input, std::size_t unit_budget,
                        UnitWriter& writer)
@@ -523,23 +637,55 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
     const std::size_t end = input.size();
     std::size_t at = done.bytes;
     std::size_t units = done.units;
+    std::size_t plain_from = at;  // with ROMAN, where the ASCII typed as it came begins
+    const auto byte_at = [bytes](std::size_t i) { return bytes[i]; };
     while (at < end && units < unit_budget) {
-        if (bytes[at] < 0x80) {
-            convert_unit<InputMode::Utf8, LOCATE, ROMAN>(local, bytes[at]);
+        if (bytes[at] < 0x80 && (!ROMAN || local.ascii_plain)) {
+            convert_unit<InputMode::Utf8, LOCATE, false>(local, bytes[at]);
             ++at;
             ++units;
             continue;
         }
-        const Utf8Step step = decode_utf8_within(bytes + at, end - at);
+        const Utf8Step step = utf8_step_at(bytes, at, end);
         if (step.size == 0) {
             // The start of a sequence that the next block completes.
+            if constexpr (ROMAN)
+                keep_plain(*local.roman, plain_from, at, byte_at);
             at = hold_rest(decoder, bytes, at, end);
+            plain_from = at;
             break;
         }
-        convert_unit<InputMode::Utf8, LOCATE, ROMAN>(local, step.unit);
+        if constexpr (ROMAN) {
+            keep_plain(*local.roman, plain_from, at, byte_at);
+            RomanQueue& queue = *local.roman;
+            const int transform = queue.size == 0 ? run_start(queue, step.unit) : -2;
+            if (transform == -1) {
+                // As convert_unit does, without a second look for a run.
+                keep_before(queue, step.unit);
+                type_unit<InputMode::Utf8, LOCATE>(local, step.unit, local.unit, local.line, local.column);
+                advance<LOCATE>(local, step.unit);
+            } else {
+                if (transform >= 0) {
+                    const Converted run = type_run_in_block<LOCATE>(local, transform, bytes, at, end, unit_budget - units);
+                    if (run.units > 0) {
+                        at += run.bytes;
+                        units += run.units;
+                        plain_from = at;
+                        continue;
+                    }
+                    note_front_run(queue, transform);
+                }
+                local = wait_for_context<InputMode::Utf8, LOCATE>(local, step.unit, step.unit);
+            }
+        } else {
+            convert_unit<InputMode::Utf8, LOCATE, ROMAN>(local, step.unit);
+        }
         at += step.size;
+        plain_from = at;
         ++units;
     }
+    if constexpr (ROMAN)
+        keep_plain(*local.roman, plain_from, at, byte_at);
     writer = local;
     return {at, units};
 }
@@ -587,8 +733,7 @@ UnitWriter start_writer(TextToMacro& conversion)
             state.line,
             state.column,
             conversion.transliterate ? &state.roman : nullptr,
-            state.roman.recent_ascii,
-            state.roman.recent_count};
+            ascii_plain(state.roman)};
 }
 
 void end_writer(TextToMacro& conversion, const UnitWriter& writer, std::size_t units_taken)
@@ -604,8 +749,6 @@ void end_writer(TextToMacro& conversion, const UnitWriter& writer, std::size_t u
         state.line = writer.line;
         state.column = writer.column;
     }
-    state.roman.recent_ascii = writer.recent_ascii;
-    state.roman.recent_count = writer.recent_count;
 }
 
 // Converts units from the front of `input` while the buffers have room for
@@ -645,7 +788,6 @@ void type_all_waiting(TextToMacro& conversion)
     if (conversion.state.roman.size == 0)
         return;
     UnitWriter writer = start_writer(conversion);
-    take_recent(writer);
     const bool locate = conversion.places.data != nullptr || conversion.line_numbers;
     const InputMode mode = conversion.state.decoder.mode;
     // UTF-16 read as -u reads it spells and reports as UTF-8 does.
@@ -761,7 +903,7 @@ std::size_t unit_spelling(InputMode mode, char32_t unit, char (&spelling)[LONGES
     romanize_run(transform, {}, std::span(&character, 1), {}, run);
     char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
     std::size_t size = 0;
-    if (!group_text(run, 0, 1, text, size))
+    if (!group_text(std::span(run.codes, run.size), 1, text, size))
         return 0;
     std::copy(text, text + size, spelling);
     return size;

@@ -64,18 +64,17 @@ struct RomanQueue {
     WaitingUnit waiting[ROMAN_QUEUE_CAPACITY];
     std::size_t size = 0;
     // What is known of the run at the front: its rules (-2 before it is
-    // looked at), and how many of its units were found so far.
+    // looked at), how many of its units were found so far, and whether a
+    // unit after them was found to end it.
     int front_transform = -2;
     std::size_t front_run_size = 0;
+    bool front_run_ended = false;
     // The last characters before the waiting units, as the rules left them:
     // a ring, the latest at before_count - 1 (modulo its size).
     char32_t before[ROMAN_CONTEXT_BEFORE];
     std::size_t before_count = 0;
-    // The ASCII characters that went by since the ring's latest, the latest
-    // in the low byte: kept apart between blocks as the unit loop keeps them.
-    std::uint64_t recent_ascii = 0;
-    std::uint8_t recent_count = 0;
     RomanRun run;
+    RomanCache cache;
 };
 
 // Everything a run carries from one block of input to the next.

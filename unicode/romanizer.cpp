@@ -23,24 +23,78 @@ struct Text {
     int size;
     int start;  // the run: [start, limit)
     int limit;
+    // How much of the context the rules looked at: the last characters
+    // before the run and the first after it, and whether they looked where
+    // a context ends (its length then counts too). What the run gives
+    // depends on nothing else, which lets a cache keep it.
+    int before_seen;
+    int after_seen;
+    bool before_end_seen;
+    bool after_end_seen;
+    int longest_run;  // the most characters the run grew to
 };
+
+// The rules looked at position `at` of the text, or found there was none.
+void look_at(Text& text, int at)
+{
+    if (at < 0)
+        text.before_end_seen = true;
+    else if (at < text.start)
+        text.before_seen = std::max(text.before_seen, text.start - at);
+    if (at >= text.size)
+        text.after_end_seen = true;
+    else if (at >= text.limit)
+        text.after_seen = std::max(text.after_seen, at - text.limit + 1);
+}
 
 bool set_contains(const RomanSet& set, char32_t code)
 {
     return in_ranges(std::span(ROMAN_RANGES + set.first_range, set.range_count), code);
 }
 
+// The bounds an item matches within: the key within the run, a context
+// within all the text known.
+struct Bounds {
+    int low;
+    int high;
+    bool context;
+};
+
+Bounds key_bounds(const Text& text)
+{
+    return {text.start, text.limit, false};
+}
+
+Bounds context_bounds(const Text& text)
+{
+    return {0, text.size, true};
+}
+
+// A look at `at` that found it outside `bounds`: for a context, where the
+// text known ends.
+void look_outside(Text& text, int at, Bounds bounds)
+{
+    if (bounds.context)
+        look_at(text, at < bounds.low ? -1 : text.size);
+}
+
 // The length of the longest string of `set` that the text holds ending at
-// `at` (backward) or starting there (forward), within [low, high).
-int string_match(const RomanSet& set, const Text& text, int at, int low, int high, bool backward)
+// `at` (backward) or starting there (forward), within the bounds.
+int string_match(const RomanSet& set, Text& text, int at, Bounds bounds, bool backward)
 {
     int best = 0;
     for (std::size_t i = 0; i < set.string_count; ++i) {
         const RomanString& string = ROMAN_STRINGS[set.first_string + i];
         const int size = string.size;
         const int from = backward ? at - size + 1 : at;
-        if (size <= best || from < low || from + size > high)
+        if (size <= best)
             continue;
+        if (from < bounds.low || from + size > bounds.high) {
+            look_outside(text, from < bounds.low ? from : from + size, bounds);
+            continue;
+        }
+        look_at(text, from);
+        look_at(text, from + size - 1);
         if (std::equal(ROMAN_STRING_CODES + string.first, ROMAN_STRING_CODES + string.first + size, text.codes + from))
             best = size;
     }
@@ -49,12 +103,15 @@ int string_match(const RomanSet& set, const Text& text, int at, int low, int hig
 
 // One match of a set: the characters it takes (0 for the text's end, for a
 // set that matches there), or -1.
-int match_set(const RomanSet& set, const Text& text, int at, int low, int high, bool backward)
+int match_set(const RomanSet& set, Text& text, int at, Bounds bounds, bool backward)
 {
-    if (at < low || at >= high)
+    if (at < bounds.low || at >= bounds.high) {
+        look_outside(text, at, bounds);
         return set.ether ? 0 : -1;
+    }
+    look_at(text, at);
     if (set.string_count > 0) {
-        const int length = string_match(set, text, at, low, high, backward);
+        const int length = string_match(set, text, at, bounds, backward);
         if (length > 0)
             return length;
     }
@@ -68,13 +125,13 @@ struct Segment {
 
 // Matches an item at `at` going forward (or back from `at`, the last
 // character it may take); gives where it ends, or NO_MATCH.
-int match_item(const RomanItem& item, const Text& text, int at, int low, int high, bool backward, Segment* segments)
+int match_item(const RomanItem& item, Text& text, int at, Bounds bounds, bool backward, Segment* segments)
 {
     const RomanSet& set = ROMAN_SETS[item.set];
     const int first = at;
     int count = 0;
     while (item.max == ROMAN_UNBOUNDED || count < item.max) {
-        const int length = match_set(set, text, at, low, high, backward);
+        const int length = match_set(set, text, at, bounds, backward);
         if (length < 0)
             break;
         ++count;
@@ -95,7 +152,7 @@ struct Match {
     Segment segments[10];
 };
 
-Match match_rule(const RomanRule& rule, const Text& text, int cursor)
+Match match_rule(const RomanRule& rule, Text& text, int cursor)
 {
     // The segments are set by the items that are them, before any output reads them.
     Match match;
@@ -103,26 +160,32 @@ Match match_rule(const RomanRule& rule, const Text& text, int cursor)
     match.key_end = cursor;
     int at = cursor - 1;
     for (int i = rule.ante_count - 1; i >= 0; --i) {
-        at = match_item(ROMAN_ITEMS[rule.ante_first + i], text, at, 0, text.size, true, match.segments);
+        at = match_item(ROMAN_ITEMS[rule.ante_first + i], text, at, context_bounds(text), true, match.segments);
         if (at == NO_MATCH)
             return match;
     }
-    if (rule.anchor_start && at != -1)
-        return match;
+    if (rule.anchor_start) {
+        look_at(text, at);
+        if (at != -1)
+            return match;
+    }
     at = cursor;
     for (int i = 0; i < rule.key_count; ++i) {
-        at = match_item(ROMAN_ITEMS[rule.key_first + i], text, at, text.start, text.limit, false, match.segments);
+        at = match_item(ROMAN_ITEMS[rule.key_first + i], text, at, key_bounds(text), false, match.segments);
         if (at == NO_MATCH)
             return match;
     }
     match.key_end = at;
     for (int i = 0; i < rule.post_count; ++i) {
-        at = match_item(ROMAN_ITEMS[rule.post_first + i], text, at, 0, text.size, false, match.segments);
+        at = match_item(ROMAN_ITEMS[rule.post_first + i], text, at, context_bounds(text), false, match.segments);
         if (at == NO_MATCH)
             return match;
     }
-    if (rule.anchor_end && at != text.size)
-        return match;
+    if (rule.anchor_end) {
+        look_at(text, at);
+        if (at != text.size)
+            return match;
+    }
     match.found = true;
     return match;
 }
@@ -168,6 +231,7 @@ bool replace(Text& text, int from, int to, const char32_t* codes, int count, std
     std::fill(text.units + from, text.units + from + count, unit);
     text.size += grown;
     text.limit += grown;
+    text.longest_run = std::max(text.longest_run, text.limit - text.start);
     return true;
 }
 
@@ -341,11 +405,8 @@ bool choose_roman_language(RomanChoice& choice, std::string_view language)
     return false;
 }
 
-int roman_run_start(const RomanChoice& choice, char32_t code)
+int roman_run_start_in_block(const RomanChoice& choice, char32_t code)
 {
-    if (code > 0xFFFF ? !choice.runs_beyond_blocks
-                      : (choice.blocks_with_runs[code >> 14] >> ((code >> 8) & 63) & 1) == 0)
-        return -1;
     const RomanScriptRange* end = ROMAN_SCRIPT_RANGES + std::size(ROMAN_SCRIPT_RANGES);
     const RomanScriptRange* range = std::upper_bound(
         ROMAN_SCRIPT_RANGES, end, code, [](char32_t value, const RomanScriptRange& r) { return value < r.first; });
@@ -362,16 +423,18 @@ bool is_roman_separator(char32_t code)
     return in_ranges(ROMAN_SEPARATORS, code);
 }
 
-bool continues_roman_run(int transform, char32_t code)
-{
-    return set_contains(ROMAN_SETS[ROMAN_TRANSFORMS[transform].filter], code);
-}
+namespace {
 
-void romanize_run(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
-                  std::span<const char32_t> after, RomanRun& result)
+// Romanizes as romanize_run does; gives how the text stood at the end, with
+// what the rules looked at, or its size -1 where the rules outgrew it.
+void romanize(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
+              std::span<const char32_t> after, RomanRun& result, Text& text)
 {
-    Text text;
     text.size = 0;
+    text.before_seen = 0;
+    text.after_seen = 0;
+    text.before_end_seen = false;
+    text.after_end_seen = false;
     const auto append = [&text](std::span<const char32_t> codes, bool of_run) {
         for (std::size_t i = 0; i < codes.size(); ++i) {
             text.codes[text.size] = codes[i];
@@ -383,6 +446,7 @@ void romanize_run(int transform, std::span<const char32_t> before, std::span<con
     text.start = text.size;
     append(run, true);
     text.limit = text.size;
+    text.longest_run = text.limit - text.start;
     append(after, false);
     for (std::size_t unit = 0; unit < run.size(); ++unit)
         result.group_of[unit] = static_cast<std::uint8_t>(unit);
@@ -411,6 +475,7 @@ void romanize_run(int transform, std::span<const char32_t> before, std::span<con
             result.group_of[unit] = static_cast<std::uint8_t>(unit);
         }
         result.size = run.size();
+        text.size = -1;
         return;
     }
     result.size = static_cast<std::size_t>(text.limit - text.start);
@@ -418,4 +483,77 @@ void romanize_run(int transform, std::span<const char32_t> before, std::span<con
         result.codes[i] = text.codes[text.start + static_cast<int>(i)];
         result.unit_of[i] = result.group_of[text.units[text.start + static_cast<int>(i)]];
     }
+}
+
+}  // namespace
+
+void romanize_run(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
+                  std::span<const char32_t> after, RomanRun& result)
+{
+    Text text;
+    romanize(transform, before, run, after, result, text);
+}
+
+namespace {
+
+std::size_t cache_slot(int transform, std::span<const char32_t> run)
+{
+    std::uint32_t hash = static_cast<std::uint32_t>(transform) * 0x9E3779B1u;
+    for (const char32_t code : run)
+        hash = (hash ^ code) * 0x9E3779B1u;
+    return hash >> (32 - ROMAN_CACHE_SLOT_BITS);
+}
+
+// Whether `context` holds what the entry's run was romanized with, as far as
+// the rules looked: its last (before) or first (after) characters, and all
+// of it where they looked to its end.
+bool same_context(std::span<const char32_t> context, const char32_t* kept, std::size_t kept_size, bool whole,
+                  bool from_end)
+{
+    if (whole ? context.size() != kept_size : context.size() < kept_size)
+        return false;
+    const char32_t* codes = from_end ? context.data() + context.size() - kept_size : context.data();
+    return std::equal(kept, kept + kept_size, codes);
+}
+
+}  // namespace
+
+void romanize_run_cached(RomanCache& cache, int transform, std::span<const char32_t> before,
+                         std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result)
+{
+    RomanCacheEntry& entry = cache.entries[cache_slot(transform, run)];
+    if (entry.transform == transform && entry.run_size == run.size() &&
+        std::equal(run.begin(), run.end(), entry.run) &&
+        same_context(before, entry.before, entry.before_size, entry.before_whole, true) &&
+        same_context(after, entry.after, entry.after_size, entry.after_whole, false)) {
+        std::copy(entry.codes, entry.codes + entry.output_size, result.codes);
+        std::copy(entry.unit_of, entry.unit_of + entry.output_size, result.unit_of);
+        std::copy(entry.group_of, entry.group_of + run.size(), result.group_of);
+        result.size = entry.output_size;
+        return;
+    }
+    Text text;
+    romanize(transform, before, run, after, result, text);
+    // Kept where it would have fitted whatever the context's size, as it
+    // does for every run that the entry can hold.
+    const bool keep = text.size >= 0 && run.size() <= ROMAN_CACHED_RUN && result.size <= ROMAN_CACHED_OUTPUT &&
+                      text.longest_run + static_cast<int>(ROMAN_CONTEXT_BEFORE + ROMAN_CONTEXT_AFTER) <=
+                          static_cast<int>(ROMAN_TEXT_CAPACITY);
+    if (!keep)
+        return;
+    const std::size_t before_size = text.before_end_seen ? before.size() : static_cast<std::size_t>(text.before_seen);
+    const std::size_t after_size = text.after_end_seen ? after.size() : static_cast<std::size_t>(text.after_seen);
+    entry.transform = static_cast<std::int8_t>(transform);
+    entry.run_size = static_cast<std::uint8_t>(run.size());
+    entry.before_size = static_cast<std::uint8_t>(before_size);
+    entry.after_size = static_cast<std::uint8_t>(after_size);
+    entry.before_whole = text.before_end_seen;
+    entry.after_whole = text.after_end_seen;
+    entry.output_size = static_cast<std::uint8_t>(result.size);
+    std::copy(run.begin(), run.end(), entry.run);
+    std::copy(before.end() - static_cast<std::ptrdiff_t>(before_size), before.end(), entry.before);
+    std::copy(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(after_size), entry.after);
+    std::copy(result.codes, result.codes + result.size, entry.codes);
+    std::copy(result.unit_of, result.unit_of + result.size, entry.unit_of);
+    std::copy(result.group_of, result.group_of + run.size(), entry.group_of);
 }

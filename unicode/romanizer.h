@@ -39,20 +39,37 @@ bool choose_roman_language(RomanChoice& choice, std::string_view language);
 
 // The index in ROMAN_TRANSFORMS of the rules that a run starting with `code`
 // takes, or -1 where it starts none.
-int roman_run_start(const RomanChoice& choice, char32_t code);
+int roman_run_start_in_block(const RomanChoice& choice, char32_t code);
+inline int roman_run_start(const RomanChoice& choice, char32_t code)
+{
+    // Inline, as most characters are turned away by their block alone.
+    if (code > 0xFFFF ? !choice.runs_beyond_blocks
+                      : (choice.blocks_with_runs[code >> 14] >> ((code >> 8) & 63) & 1) == 0)
+        return -1;
+    return roman_run_start_in_block(choice, code);
+}
 
 // Whether `code` is punctuation that the rules write between two letters to
 // keep them apart (BGN's middle dot), which the spelling leaves out.
 bool is_roman_separator(char32_t code);
 
 // Whether `code` goes on a run of the rules of `transform`.
-bool continues_roman_run(int transform, char32_t code);
+inline bool continues_roman_run(int transform, char32_t code)
+{
+    const RomanSet& filter = ROMAN_SETS[ROMAN_TRANSFORMS[transform].filter];
+    const std::span<const CodeRange> ranges(ROMAN_RANGES + filter.first_range, filter.range_count);
+    // Inline, with a look at the ends first: a run ends at a space or punctuation, as a rule.
+    if (ranges.empty() || code < ranges.front().first || code > ranges.back().last)
+        return false;
+    return ranges.size() == 1 || in_ranges(ranges, code);
+}
 
 // The romanized run: its characters, each with the run's unit that begins
 // the group it comes from, and for each unit of the run the first unit of
 // its group. A group is units that one rule took together (ТС as T·S): what
 // the group gives is written under its first unit, and the others give
-// nothing of their own.
+// nothing of their own. The groups' characters come in the order of the
+// groups (a rule replaces what it takes by characters of one group).
 struct RomanRun {
     char32_t codes[ROMAN_TEXT_CAPACITY];
     std::uint8_t unit_of[ROMAN_TEXT_CAPACITY];
@@ -66,3 +83,34 @@ struct RomanRun {
 // outgrow the buffer, the run is given back as it is, each unit on its own.
 void romanize_run(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
                   std::span<const char32_t> after, RomanRun& result);
+
+// Runs romanized lately, each with the context its rules looked at: a run
+// that comes again in the same context is given as it was (most words do).
+inline constexpr std::size_t ROMAN_CACHE_SLOT_BITS = 7;
+inline constexpr std::size_t ROMAN_CACHED_RUN = 16;     // the longest run kept
+inline constexpr std::size_t ROMAN_CACHED_OUTPUT = 48;  // the most characters it may give
+
+struct RomanCacheEntry {
+    std::int8_t transform = -1;  // -1: empty
+    std::uint8_t run_size;
+    std::uint8_t before_size;  // the last characters before the run that the rules looked at
+    std::uint8_t after_size;   // the first characters after it
+    bool before_whole;         // they looked where the context before ends: it must be these alone
+    bool after_whole;
+    std::uint8_t output_size;
+    char32_t run[ROMAN_CACHED_RUN];
+    char32_t before[ROMAN_CONTEXT_BEFORE];
+    char32_t after[ROMAN_CONTEXT_AFTER];
+    char32_t codes[ROMAN_CACHED_OUTPUT];
+    std::uint8_t unit_of[ROMAN_CACHED_OUTPUT];
+    std::uint8_t group_of[ROMAN_CACHED_RUN];
+};
+
+struct RomanCache {
+    RomanCacheEntry entries[std::size_t{1} << ROMAN_CACHE_SLOT_BITS];
+};
+
+// As romanize_run, through the cache: the same result, sooner where the run
+// came before in a context that was the same as far as its rules looked.
+void romanize_run_cached(RomanCache& cache, int transform, std::span<const char32_t> before,
+                         std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result);
