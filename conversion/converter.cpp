@@ -168,8 +168,7 @@ static_assert((ROMAN_CONTEXT_BEFORE & (ROMAN_CONTEXT_BEFORE - 1)) == 0, "the rin
 template <typename UnitAt> void keep_plain(RomanQueue& queue, std::size_t from, std::size_t to, UnitAt unit_at)
 {
     if (to - from >= ROMAN_CONTEXT_BEFORE) {
-        // They fill the ring, the oldest first at its start: a fixed copy
-        // where a loop on the count would be mispredicted.
+        // They fill the ring, the oldest first at its start: a fixed copy.
         for (std::size_t k = 0; k < ROMAN_CONTEXT_BEFORE; ++k)
             queue.before[k] = static_cast<char32_t>(unit_at(to - ROMAN_CONTEXT_BEFORE + k));
         queue.before_count = (queue.before_count | (ROMAN_CONTEXT_BEFORE - 1)) + 1;
@@ -199,11 +198,20 @@ std::size_t context_before(const RomanQueue& queue, char32_t* codes)
 // in ASCII too: a full stop inside a word would read as the end of a
 // sentence); false where one has neither, or the whole is longer than the
 // room its units have.
+static_assert(std::ranges::all_of(ROMAN_SEPARATORS, [](const CodeRange& range) { return range.first >= 0x80; }),
+              "no ASCII character keeps letters apart, so ASCII is typed before the separators are looked at");
+
 bool group_text(std::span<const char32_t> codes, std::size_t units, char* text, std::size_t& size)
 {
     const std::size_t room = LONGEST_TRANSLITERATION * units;
     size = 0;
     for (const char32_t code : codes) {
+        if (code < 0x80 && UNIT_RECORDS[0][code].known) {
+            if (size == room)
+                return false;
+            text[size++] = static_cast<char>(code);
+            continue;
+        }
         if (is_roman_separator(code))
             continue;
         if (code < 0x100 && UNIT_RECORDS[0][code].known) {
@@ -358,7 +366,9 @@ template <InputMode MODE, bool LOCATE>
 // The rules of the run that `character` starts, or -1.
 inline int run_start(const RomanQueue& queue, char32_t character)
 {
-    return character < 0x80 && !queue.ascii_starts_runs ? -1 : roman_run_start(queue.choice, character);
+    if (character < 0x80 && (queue.ascii_run_starts[character >> 6] >> (character & 63) & 1) == 0)
+        return -1;
+    return roman_run_start(queue.choice, character);
 }
 
 // Notes the rules of a run about to wait at the queue's front.
@@ -882,9 +892,11 @@ TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceB
     const bool known = options.language.empty() || choose_roman_language(roman.choice, options.language);
     assert(known && "a language the rules know");
     (void)known;
-    roman.ascii_starts_runs = false;
+    roman.ascii_run_starts[0] = 0;
+    roman.ascii_run_starts[1] = 0;
     for (char32_t code = 0; code < 0x80; ++code)
-        roman.ascii_starts_runs = roman.ascii_starts_runs || roman_run_start(roman.choice, code) >= 0;
+        roman.ascii_run_starts[code >> 6] |= std::uint64_t{roman_run_start(roman.choice, code) >= 0} << (code & 63);
+    roman.ascii_starts_runs = (roman.ascii_run_starts[0] | roman.ascii_run_starts[1]) != 0;
     conversion.macro.size = static_cast<std::size_t>(write_header(macro.data + macro.size) - macro.data);
     return conversion;
 }

@@ -61,6 +61,7 @@ inline constexpr std::size_t ROMAN_QUEUE_CAPACITY = LONGEST_ROMAN_RUN + ROMAN_CO
 struct RomanQueue {
     RomanChoice choice;
     bool ascii_starts_runs;  // an ASCII character may start a run (German's a with a combining diaeresis)
+    std::uint64_t ascii_run_starts[2];  // which ones, a bit for each
     WaitingUnit waiting[ROMAN_QUEUE_CAPACITY];
     std::size_t size = 0;
     // What is known of the run at the front: its rules (-2 before it is

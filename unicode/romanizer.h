@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -19,6 +20,8 @@ inline constexpr std::size_t LONGEST_ROMAN_RUN = 32;
 // Room for a run with its context while the rules rewrite it.
 inline constexpr std::size_t ROMAN_TEXT_CAPACITY = 320;
 
+inline constexpr char32_t ROMAN_LOW_CODES = 0x800;
+
 // A language chosen for each script, by index in ROMAN_TRANSFORMS; -1 for
 // a script with none (its characters are spelled alone).
 struct RomanChoice {
@@ -27,6 +30,9 @@ struct RomanChoice {
     // it may start a run: most characters are turned away by this alone.
     std::uint64_t blocks_with_runs[4];
     bool runs_beyond_blocks;  // from U+10000 on
+    // Below U+0800, where Latin, Greek and Cyrillic letters stand beside
+    // punctuation of typeset text, a bit for each character that may.
+    std::uint64_t low_run_starts[ROMAN_LOW_CODES / 64];
 };
 
 // Each script's default: the first language of it in the table, but none for
@@ -42,9 +48,10 @@ bool choose_roman_language(RomanChoice& choice, std::string_view language);
 int roman_run_start_in_block(const RomanChoice& choice, char32_t code);
 inline int roman_run_start(const RomanChoice& choice, char32_t code)
 {
-    // Inline, as most characters are turned away by their block alone.
-    if (code > 0xFFFF ? !choice.runs_beyond_blocks
-                      : (choice.blocks_with_runs[code >> 14] >> ((code >> 8) & 63) & 1) == 0)
+    // Inline, as most characters are turned away by their bit or their block alone.
+    if (code < ROMAN_LOW_CODES ? (choice.low_run_starts[code >> 6] >> (code & 63) & 1) == 0
+        : code > 0xFFFF        ? !choice.runs_beyond_blocks
+                               : (choice.blocks_with_runs[code >> 14] >> ((code >> 8) & 63) & 1) == 0)
         return -1;
     return roman_run_start_in_block(choice, code);
 }
@@ -53,15 +60,29 @@ inline int roman_run_start(const RomanChoice& choice, char32_t code)
 // keep them apart (BGN's middle dot), which the spelling leaves out.
 bool is_roman_separator(char32_t code);
 
+// For each language's rules, a bit for each character below
+// ROMAN_LOW_CODES that goes on its runs: the letters of a run are looked
+// up at every step, and Greek's are among hundreds of ranges.
+inline constexpr auto ROMAN_LOW_FILTERS = [] {
+    std::array<std::array<std::uint64_t, ROMAN_LOW_CODES / 64>, ROMAN_TRANSFORM_COUNT> bits{};
+    for (std::size_t t = 0; t < ROMAN_TRANSFORM_COUNT; ++t) {
+        const RomanSet& filter = ROMAN_SETS[ROMAN_TRANSFORMS[t].filter];
+        for (std::size_t r = 0; r < filter.range_count; ++r) {
+            const CodeRange& range = ROMAN_RANGES[filter.first_range + r];
+            for (char32_t code = range.first; code <= range.last && code < ROMAN_LOW_CODES; ++code)
+                bits[t][code >> 6] |= std::uint64_t{1} << (code & 63);
+        }
+    }
+    return bits;
+}();
+
 // Whether `code` goes on a run of the rules of `transform`.
 inline bool continues_roman_run(int transform, char32_t code)
 {
+    if (code < ROMAN_LOW_CODES)
+        return (ROMAN_LOW_FILTERS[static_cast<std::size_t>(transform)][code >> 6] >> (code & 63) & 1) != 0;
     const RomanSet& filter = ROMAN_SETS[ROMAN_TRANSFORMS[transform].filter];
-    const std::span<const CodeRange> ranges(ROMAN_RANGES + filter.first_range, filter.range_count);
-    // Inline, with a look at the ends first: a run ends at a space or punctuation, as a rule.
-    if (ranges.empty() || code < ranges.front().first || code > ranges.back().last)
-        return false;
-    return ranges.size() == 1 || in_ranges(ranges, code);
+    return in_ranges(std::span(ROMAN_RANGES + filter.first_range, filter.range_count), code);
 }
 
 // The romanized run: its characters, each with the run's unit that begins
