@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -149,6 +150,53 @@ TEST(Romanizer, KnowsItsLanguagesOnly)
         EXPECT_TRUE(choose_roman_language(choice, known)) << known;
     for (const char* unknown : {"", "xx", "RU", "ru ", "r"})
         EXPECT_FALSE(choose_roman_language(choice, unknown)) << unknown;
+}
+
+// Each run in each context, twice over, through one cache: whatever came
+// before, the cache gives what the rules give, where the context changes
+// the spelling (a vowel or a word's start before, the case of the next
+// letter, a voiced consonant after, the text's end) and where it does not.
+TEST(Romanizer, TheCacheGivesWhatTheRulesGive)
+{
+    const auto rules_of = [](std::string_view language) {
+        for (std::size_t i = 0; i < ROMAN_TRANSFORM_COUNT; ++i)
+            if (language == ROMAN_TRANSFORMS[i].language)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const struct {
+        int transform;
+        std::vector<const char*> before, runs, after;
+    } languages[] = {
+        {rules_of("ru"), {"", "а", "б", " ", "по", "ъ", "xyzabcdefgh"}, {"ель", "Ж", "ЖУК", "Жук", "е", "ё", "тс", "ЁЖ"},
+         {"", "а", "А", " ", "ь", "ab"}},
+        {rules_of("el"), {"", "α", " ", "Θ", "το "}, {"ευ", "σ", "Θ", "μπ", "ΘΕΟΣ", "αυτο"}, {"", "γ", "τ", " ", "Ε", "ε", "γγ.", "ΓΓ"}},
+    };
+    static RomanCache cache;
+    static RomanRun expected;
+    static RomanRun cached;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& language : languages) {
+            ASSERT_GE(language.transform, 0);
+            for (const char* after : language.after) {
+                for (const char* before : language.before) {
+                    for (const char* run : language.runs) {
+                        const std::u32string b = code_points(before), r = code_points(run), a = code_points(after);
+                        romanize_run(language.transform, b, r, a, expected);
+                        romanize_run_cached(cache, language.transform, b, r, a, cached);
+                        SCOPED_TRACE(std::string(before) + "|" + run + "|" + after);
+                        ASSERT_EQ(cached.size, expected.size);
+                        EXPECT_EQ(std::u32string_view(cached.codes, cached.size),
+                                  std::u32string_view(expected.codes, expected.size));
+                        for (std::size_t i = 0; i < expected.size; ++i)
+                            EXPECT_EQ(cached.unit_of[i], expected.unit_of[i]) << i;
+                        for (std::size_t unit = 0; unit < r.size(); ++unit)
+                            EXPECT_EQ(cached.group_of[unit], expected.group_of[unit]) << unit;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
