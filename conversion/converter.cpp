@@ -904,7 +904,7 @@ TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceB
 std::size_t unit_spelling(InputMode mode, char32_t unit, char (&spelling)[LONGEST_UNIT_SPELLING])
 {
     const char32_t character = mode == InputMode::Byte ? spelled_character<InputMode::Byte>(unit) : unit;
-    const RomanChoice choice = default_roman_choice();
+    static const RomanChoice choice = default_roman_choice();  // made once: it fills a table
     const int transform = roman_run_start(choice, character);
     if (transform < 0) {
         const std::string_view alone = spelling_text(find_spelling_number(character));

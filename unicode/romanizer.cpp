@@ -363,11 +363,10 @@ void compose_pairs(const RomanPass& pass, Text& text, std::uint8_t* group_of, st
 namespace {
 
 // Marks the blocks where a letter of a chosen language's rules may start a run,
-// and below ROMAN_LOW_CODES the letters themselves.
+// and below ROMAN_LOW_CODES the rules of each character.
 void mark_blocks(RomanChoice& choice)
 {
     std::fill(std::begin(choice.blocks_with_runs), std::end(choice.blocks_with_runs), 0);
-    std::fill(std::begin(choice.low_run_starts), std::end(choice.low_run_starts), 0);
     choice.runs_beyond_blocks = false;
     for (const std::int8_t transform : choice.transform) {
         if (transform < 0)
@@ -378,9 +377,11 @@ void mark_blocks(RomanChoice& choice)
             for (char32_t block = range.first >> 8; block <= range.last >> 8 && block < 256; ++block)
                 choice.blocks_with_runs[block >> 6] |= std::uint64_t{1} << (block & 63);
             choice.runs_beyond_blocks = choice.runs_beyond_blocks || range.last > 0xFFFF;
-            for (char32_t code = range.first; code <= range.last && code < ROMAN_LOW_CODES; ++code)
-                choice.low_run_starts[code >> 6] |= std::uint64_t{1} << (code & 63);
         }
+    }
+    for (char32_t code = 0; code < ROMAN_LOW_CODES; ++code) {
+        const bool in_block = (choice.blocks_with_runs[code >> 14] >> ((code >> 8) & 63) & 1) != 0;
+        choice.low_run_starts[code] = static_cast<std::int8_t>(in_block ? roman_run_start_in_block(choice, code) : -1);
     }
 }
 

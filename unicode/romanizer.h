@@ -31,8 +31,9 @@ struct RomanChoice {
     std::uint64_t blocks_with_runs[4];
     bool runs_beyond_blocks;  // from U+10000 on
     // Below U+0800, where Latin, Greek and Cyrillic letters stand beside
-    // punctuation of typeset text, a bit for each character that may.
-    std::uint64_t low_run_starts[ROMAN_LOW_CODES / 64];
+    // punctuation of typeset text, the rules each character starts a run
+    // of, as roman_run_start gives them.
+    std::int8_t low_run_starts[ROMAN_LOW_CODES];
 };
 
 // Each script's default: the first language of it in the table, but none for
@@ -48,10 +49,11 @@ bool choose_roman_language(RomanChoice& choice, std::string_view language);
 int roman_run_start_in_block(const RomanChoice& choice, char32_t code);
 inline int roman_run_start(const RomanChoice& choice, char32_t code)
 {
-    // Inline, as most characters are turned away by their bit or their block alone.
-    if (code < ROMAN_LOW_CODES ? (choice.low_run_starts[code >> 6] >> (code & 63) & 1) == 0
-        : code > 0xFFFF        ? !choice.runs_beyond_blocks
-                               : (choice.blocks_with_runs[code >> 14] >> ((code >> 8) & 63) & 1) == 0)
+    // Inline, as most characters are answered by a table or turned away by their block alone.
+    if (code < ROMAN_LOW_CODES)
+        return choice.low_run_starts[code];
+    if (code > 0xFFFF ? !choice.runs_beyond_blocks
+                      : (choice.blocks_with_runs[code >> 14] >> ((code >> 8) & 63) & 1) == 0)
         return -1;
     return roman_run_start_in_block(choice, code);
 }
