@@ -54,10 +54,25 @@ hyperfine --style basic --warmup 1 --runs 5 "$program < $typographic > /dev/null
 awk -F': ' '/Maximum resident set size/ { printf "peak resident memory with -u -t -n: %d KiB\n", $2 }' "$corpora/time.txt"
 
 echo
-echo "Words spelled by their language's rules on the same typeset prose: -u -t (Cyrillic as Russian, Greek as Greek) and -l, beside the default mode:"
-hyperfine --style basic --warmup 1 --runs 5 "$program < $typographic > /dev/null 2> /dev/null" \
-  "$program -u -t < $typographic > /dev/null 2> /dev/null" "$program -u -l uk < $typographic > /dev/null 2> /dev/null" \
-  "$program -u -l de < $typographic > /dev/null 2> /dev/null" 2>&1 | grep -E '^Benchmark|Time \(mean'
+echo "Words spelled by their language's rules on the same typeset prose, beside the default mode: the"
+echo "commands taken in turn, round after round, medians of 11 (on a shared machine a slow spell then"
+echo "falls on every command alike, where one command's runs one after the other may all fall in it):"
+rounds=11
+declare -A spent
+commands=("" "-u" "-u -t" "-u -l uk" "-u -l el" "-u -l de")
+for ((round = 0; round < rounds; round++)); do
+  for options in "${commands[@]}"; do
+    /usr/bin/time -o "$corpora/time.txt" -f %e "$program" $options < "$typographic" > /dev/null 2> /dev/null
+    spent[${options:-none}]+="$(cat "$corpora/time.txt") "
+  done
+done
+echo "| options | median | against the default mode |"
+echo "|---|---|---|"
+default_median=$(echo ${spent[none]} | tr ' ' '\n' | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
+for options in "${commands[@]}"; do
+  echo ${spent[${options:-none}]} | tr ' ' '\n' | sort -n | awk -v options="${options:-none}" -v base="$default_median" \
+    '{ t[NR] = $1 } END { m = t[int((NR + 1) / 2)]; printf "| %s | %.2f s | %.2f x |\n", options, m, m / base }'
+done
 for options in "-u -t" "-u -l de"; do
   "$make_corpus" typographic 1G | /usr/bin/time -o "$corpora/time.txt" -v "$program" $options > /dev/null 2>&1
   awk -F': ' -v options="$options" \
