@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and runs the installed commands on
-# an example, comparing every output byte; checks that the manual pages and
-# the documents are where users look for them.
+# an example, comparing every output byte; checks that the manual pages,
+# the documents and the shell completions are where users and shells look
+# for them.
 # -D variables: BUILD_DIR, SOURCE_DIR, WORK_DIR.
 cmake_minimum_required(VERSION 3.25)
 set(prefix "${WORK_DIR}/prefix")
@@ -15,7 +16,10 @@ endif()
 set(failures "")
 foreach(file IN ITEMS bin/text2macro bin/macro2text share/man/man1/text2macro.1.gz share/man/man1/macro2text.1.gz
                       share/doc/text2macro/README.md share/doc/text2macro/format.md
-                      share/doc/text2macro/copyright)
+                      share/doc/text2macro/copyright
+                      share/bash-completion/completions/text2macro share/bash-completion/completions/macro2text
+                      share/zsh/vendor-completions/_text2macro share/zsh/vendor-completions/_macro2text
+                      share/fish/vendor_completions.d/text2macro.fish share/fish/vendor_completions.d/macro2text.fish)
   if(NOT EXISTS "${prefix}/${file}")
     string(APPEND failures "not installed: ${file}\n")
   endif()

@@ -19,7 +19,9 @@ deb)
   macro2text=("$work/root/usr/bin/macro2text")
   newline=$'\n'
   for file in usr/share/man/man1/text2macro.1.gz usr/share/man/man1/macro2text.1.gz \
-    usr/share/doc/text2macro/README.md usr/share/doc/text2macro/format.md; do
+    usr/share/doc/text2macro/README.md usr/share/doc/text2macro/format.md \
+    usr/share/bash-completion/completions/text2macro usr/share/zsh/vendor-completions/_macro2text \
+    usr/share/fish/vendor_completions.d/text2macro.fish; do
     [ -f "$work/root/$file" ] || fail "no $file"
   done
   dpkg-deb -f "$package" Depends | grep -q libc6 || fail "no library dependencies"
