@@ -1,0 +1,159 @@
+// The session around a conversion: what the input looks like, and the summary.
+#include "session/text_session.h"
+
+#include <cstring>
+
+#include "decoding/input_mode.h"
+#include "decoding/text_look.h"
+#include "macro/macro_format.h"
+
+namespace {
+
+bool take_macro(void* context, std::span<const unsigned char> records)
+{
+    const TextSession& session = *static_cast<const TextSession*>(context);
+    return session.sink.take_macro(session.sink.context, records);
+}
+
+// With the summary the lines give way to its count; the places of the
+// characters typed as their spelling are not counted.
+bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places)
+{
+    TextSession& session = *static_cast<TextSession*>(context);
+    if (!session.summarizing)
+        return session.sink.take_reports(session.sink.context, lines);
+    for (const UnknownPlace& place : places)
+        if (!place.spelled)
+            count_reported(session.summary, place);
+    return true;
+}
+
+bool note(TextSession& session, const char* what, const char* reason)
+{
+    session.hinted = true;
+    session.looking_for_utf8 = false;
+    return hand_on_converted(session.conversion) && session.sink.take_note(session.sink.context, what, reason);
+}
+
+// A macro fed back by mistake is still converted, byte for byte as any text,
+// but one line says what it looks like. Its signature types without a report,
+// so the line comes before any report.
+bool look_for_macro_signature(TextSession& session, std::span<const unsigned char> bytes)
+{
+    for (const unsigned char byte : bytes) {
+        if (session.signature_decided)
+            return true;
+        if (byte != static_cast<unsigned char>(MACRO_SIGNATURE[session.signature_matched])) {
+            session.signature_decided = true;
+        } else if (++session.signature_matched == sizeof MACRO_SIGNATURE) {
+            session.signature_decided = true;
+            return note(session, "looks like a key macro, not a text", "macro2text reads macros");
+        }
+    }
+    return true;
+}
+
+// From the first block: UTF-16 without a mark is said at once; UTF-8 is
+// looked for in a text read as 8-bit, which a mark or -u rules out.
+bool look_at_first_block(TextSession& session, std::span<const unsigned char> first)
+{
+    const std::span<const unsigned char> start = first.first(first.size() < LONGEST_MARK_SIZE ? first.size()
+                                                                                              : LONGEST_MARK_SIZE);
+    if (may_become_mark(start) || detect_input_mode(start).mark_size > 0)
+        return true;  // a UTF-16 text with its mark, or a start that is no text at all
+    if (first.size() >= sizeof MACRO_SIGNATURE &&
+        std::memcmp(first.data(), MACRO_SIGNATURE, sizeof MACRO_SIGNATURE) == 0)
+        return true;  // a macro, which has a line of its own
+    if (looks_like_unmarked_utf16(first))
+        return note(session, "looks like UTF-16 without a byte-order mark",
+                    "text2macro reads UTF-16 only after its mark (FF FE or FE FF)");
+    session.looking_for_utf8 = !session.utf8;
+    return true;
+}
+
+// Converts `block`, saying that the text looks like UTF-8 at its first
+// valid sequence, after the reports of the bytes before it. Returns the
+// bytes at the end to convert with the next block (the start of a sequence
+// that the block cuts short), or -1 once the sink has refused.
+std::ptrdiff_t convert_looking(TextSession& session, std::span<const unsigned char> block, bool at_end)
+{
+    if (!session.looking_for_utf8)
+        return convert_text(session.conversion, block) ? 0 : -1;
+    const Utf8Sign sign = find_utf8_sign(block, at_end);
+    if (!convert_text(session.conversion, block.first(sign.at)))
+        return -1;
+    if (!sign.found)
+        return static_cast<std::ptrdiff_t>(block.size() - sign.at);
+    if (!note(session, "looks like UTF-8", "-u reads it as UTF-8"))
+        return -1;
+    return convert_text(session.conversion, block.subspan(sign.at)) ? 0 : -1;
+}
+
+}  // namespace
+
+void start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
+                        TextSessionSink sink, const ConversionOptions& options, bool summary)
+{
+    session.conversion =
+        start_text_to_macro(macro, reports, places, {&session, take_macro, take_reports}, options);
+    session.sink = sink;
+    session.utf8 = options.utf8;
+    session.summarizing = summary;
+    session.summary.entries.clear();
+    session.summary.slots.clear();
+    session.signature_matched = 0;
+    session.signature_decided = false;
+    session.hinted = false;
+    session.looking_for_utf8 = false;
+    session.first_block_seen = false;
+    session.carried = 0;
+}
+
+std::span<unsigned char> text_session_room(TextSession& session)
+{
+    return std::span(session.input + session.carried, TEXT_SESSION_BLOCK - session.carried);
+}
+
+bool convert_text_session_block(TextSession& session, std::size_t count)
+{
+    const std::span<const unsigned char> block(session.input, session.carried + count);
+    if (!look_for_macro_signature(session, block.subspan(session.carried)))
+        return false;
+    if (!session.first_block_seen && !session.hinted && !look_at_first_block(session, block))
+        return false;
+    session.first_block_seen = true;
+    const std::ptrdiff_t kept = convert_looking(session, block, false);
+    if (kept < 0)
+        return false;
+    // Few bytes: a sequence of at most four is never longer than a block.
+    const auto kept_size = static_cast<std::size_t>(kept);
+    std::memmove(session.input, block.data() + block.size() - kept_size, kept_size);
+    session.carried = kept_size;
+    return true;
+}
+
+bool hand_on_text_session(TextSession& session)
+{
+    return hand_on_converted(session.conversion);
+}
+
+bool finish_text_session(TextSession& session)
+{
+    const std::span<const unsigned char> kept(session.input, session.carried);
+    session.carried = 0;
+    if (convert_looking(session, kept, true) != 0 || !finish_text(session.conversion))
+        return false;
+    if (!session.summarizing)
+        return true;
+    // The summary's lines, in the order the characters first came, through
+    // the report buffer, which is free by now.
+    OutputBuffer& out = session.conversion.reports;
+    for (std::size_t said = 0; said < session.summary.entries.size();) {
+        const SummaryLinesWritten lines = write_summary_lines(session.summary, session.conversion.state.decoder.mode,
+                                                              said, std::span(out.data, out.capacity));
+        if (!session.sink.take_reports(session.sink.context, std::span(out.data, lines.size)))
+            return false;
+        said += lines.entries;
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+// A text converted as text2macro converts it, with what the command adds
+// around the conversion: at most one line that says what the input looks
+// like (a key macro fed back, UTF-16 without its mark, UTF-8 read as 8-bit)
+// and, with the summary, one line per distinct character at the end in
+// place of the report lines. The text comes in blocks through the session's
+// own input buffer: a caller reads or copies into `text_session_room` and
+// hands the count over. It never touches the process streams.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "conversion/converter.h"
+#include "summary/report_summary.h"
+
+// Bytes taken at a time: as many as the command reads at once, large
+// enough that each system call moves a lot, small enough that the buffers
+// stay in cache.
+inline constexpr std::size_t TEXT_SESSION_BLOCK = 64 * 1024;
+
+// Where the session hands on what it produced; each returns false to stop
+// (a macro that cannot be written). A note is a line about the input,
+// "WHAT: REASON", which the caller writes with its program's name and the
+// input's; the report lines before it have been handed on first.
+struct TextSessionSink {
+    void* context;
+    TakeBytes take_macro;
+    TakeBytes take_reports;
+    bool (*take_note)(void* context, const char* what, const char* reason);
+};
+
+struct TextSession {
+    TextToMacro conversion;
+    TextSessionSink sink;
+    bool utf8;
+    bool summarizing;
+    ReportSummary summary;
+    // How many of the first bytes are the macro signature, until one is not.
+    std::size_t signature_matched;
+    bool signature_decided;
+    // At most one line says what the input looks like. Until it is said or
+    // ruled out, the text is looked at for a sign of UTF-8.
+    bool hinted;
+    bool looking_for_utf8;
+    bool first_block_seen;
+    std::size_t carried;  // bytes at the start of `input`, kept from the last block
+    unsigned char input[TEXT_SESSION_BLOCK];
+};
+
+// Starts a session in place (it is large). The buffers are the conversion's,
+// as for start_text_to_macro; with `summary`, `places` must hold places.
+void start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
+                        TextSessionSink sink, const ConversionOptions& options, bool summary);
+
+// Where the next bytes of the text go: after the bytes kept from the last block.
+std::span<unsigned char> text_session_room(TextSession& session);
+
+// Converts the block of `count` new bytes in the room (more than 0).
+// Returns false once the sink has refused.
+bool convert_text_session_block(TextSession& session, std::size_t count);
+
+// Hands on everything converted so far, for an input that may now have to wait.
+bool hand_on_text_session(TextSession& session);
+
+// Ends the text: converts what is kept, finishes the macro, and with the
+// summary hands on its lines. Returns false once the sink has refused.
+bool finish_text_session(TextSession& session);
