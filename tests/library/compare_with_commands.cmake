@@ -1,0 +1,80 @@
+# The C interface against the commands, byte for byte: every text and macro
+# of the end-to-end cases (and one text longer than a block), converted with
+# each set of options by text2macro and by t2m_convert, and played by
+# macro2text and by t2m_play; the streaming calls with blocks of 1 to 5
+# bytes too (-b 0 in the driver: the one-shot call). Standard output, standard error and the status must match.
+# -D variables: DRIVER, TEXT2MACRO, MACRO2TEXT, INPUTS, MACROS, WORK_DIR,
+# EMULATOR (a list, to run Windows programs under Wine; may be empty), QUICK
+# (fewer option sets and block sizes, for an emulator).
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+file(GLOB texts "${INPUTS}/*")
+file(GLOB macros "${MACROS}/*.macro")
+
+# A text longer than the blocks the session takes: every fixture over and over.
+set(long_text "${WORK_DIR}/long.in")
+set(long_size 0)
+file(WRITE "${long_text}" "")
+while(long_size LESS 200000)
+  # The shell's cat: CMake's own file(APPEND) would lose the NUL bytes.
+  execute_process(COMMAND sh -c "cat \"$0\"/* \"$1\"/*.macro >> \"$2\"" "${INPUTS}" "${MACROS}" "${long_text}")
+  file(SIZE "${long_text}" long_size)
+endwhile()
+
+set(failures "")
+set(compared 0)
+# Runs both and compares; `command` and `driver` are lists of arguments.
+function(compare input)
+  cmake_parse_arguments(RUN "" "" "COMMAND;DRIVER" ${ARGN})
+  execute_process(COMMAND ${EMULATOR} ${RUN_COMMAND} INPUT_FILE "${input}" OUTPUT_FILE "${WORK_DIR}/command.out"
+    ERROR_FILE "${WORK_DIR}/command.err" RESULT_VARIABLE command_status)
+  execute_process(COMMAND ${EMULATOR} ${DRIVER} ${RUN_DRIVER} "${input}" OUTPUT_FILE "${WORK_DIR}/driver.out"
+    ERROR_FILE "${WORK_DIR}/driver.err" RESULT_VARIABLE driver_status)
+  foreach(stream IN ITEMS out err)
+    file(SHA256 "${WORK_DIR}/command.${stream}" command_${stream})
+    file(SHA256 "${WORK_DIR}/driver.${stream}" driver_${stream})
+  endforeach()
+  if(NOT command_out STREQUAL driver_out OR NOT command_err STREQUAL driver_err
+     OR NOT command_status STREQUAL driver_status)
+    get_filename_component(name "${input}" NAME)
+    file(READ "${WORK_DIR}/command.err" command_words)
+    file(READ "${WORK_DIR}/driver.err" driver_words)
+    string(APPEND failures "${name}: ${RUN_DRIVER}: status ${command_status} against ${driver_status}, "
+      "stdout ${command_out} against ${driver_out}, stderr [${command_words}] against [${driver_words}]\n")
+    set(failures "${failures}" PARENT_SCOPE)
+  endif()
+  math(EXPR compared "${compared} + 1")
+  set(compared ${compared} PARENT_SCOPE)
+endfunction()
+
+set(option_sets "" "-u" "-t" "-n" "-s" "-u -t" "-u -n" "-u -s" "-t -n -s" "-u -t -n -s" "-u -l uk" "-l de"
+  "-u -l el -n" "-u -l ja -s")
+set(blocks 1 2 3 4 5)
+if(QUICK)
+  # Under an emulator each run costs a tenth of a second: fewer, as broad.
+  set(option_sets "" "-u -t -n -s" "-u -l uk" "-s")
+  set(blocks 1 5)
+endif()
+foreach(input IN LISTS texts macros long_text)
+  foreach(options IN LISTS option_sets)
+    separate_arguments(arguments UNIX_COMMAND "${options}")
+    compare("${input}" COMMAND "${TEXT2MACRO}" ${arguments} DRIVER convert ${arguments})
+  endforeach()
+  foreach(block IN LISTS blocks)
+    compare("${input}" COMMAND "${TEXT2MACRO}" -u -t -n DRIVER convert -u -t -n -b ${block})
+  endforeach()
+endforeach()
+foreach(input IN LISTS macros long_text)
+  foreach(block IN ITEMS 0 ${blocks})
+    compare("${input}" COMMAND "${MACRO2TEXT}" DRIVER play -b ${block})
+  endforeach()
+endforeach()
+foreach(input IN LISTS texts)
+  compare("${input}" COMMAND "${MACRO2TEXT}" DRIVER play)
+endforeach()
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "${compared} runs of the C interface equal to the commands'")
