@@ -5,7 +5,7 @@
 # bytes too (-b 0 in the driver: the one-shot call). Standard output, standard error and the status must match.
 # -D variables: DRIVER, TEXT2MACRO, MACRO2TEXT, INPUTS, MACROS, WORK_DIR,
 # EMULATOR (a list, to run Windows programs under Wine; may be empty), QUICK
-# (fewer option sets and block sizes, for an emulator).
+# (fewer option sets and block sizes, for an emulator or the sanitizers).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -52,7 +52,7 @@ set(option_sets "" "-u" "-t" "-n" "-s" "-u -t" "-u -n" "-u -s" "-t -n -s" "-u -t
   "-u -l el -n" "-u -l ja -s")
 set(blocks 1 2 3 4 5)
 if(QUICK)
-  # Under an emulator each run costs a tenth of a second: fewer, as broad.
+  # Under an emulator or the sanitizers each run costs a tenth of a second: fewer, as broad.
   set(option_sets "" "-u -t -n -s" "-u -l uk" "-s")
   set(blocks 1 5)
 endif()

@@ -23,7 +23,8 @@
 
 static int write_to(void *stream, const void *bytes, size_t size)
 {
-    return fwrite(bytes, 1, size, (FILE *)stream) == size ? 0 : 1;
+    /* An empty output is a null pointer. */
+    return size == 0 || fwrite(bytes, 1, size, (FILE *)stream) == size ? 0 : 1;
 }
 
 static int take_macro(void *context, const void *bytes, size_t size)

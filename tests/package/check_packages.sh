@@ -25,6 +25,25 @@ deb)
     [ -f "$work/root/$file" ] || fail "no $file"
   done
   dpkg-deb -f "$package" Depends | grep -q libc6 || fail "no library dependencies"
+  [ -z "$(find "$work/root" -name 'libtext2macro*')" ] || fail "the commands' package holds the library"
+  # The library's two packages beside it: the shared library by its SONAME,
+  # and what a program is built with, which depends on that version of it.
+  folder=$(dirname "$package")
+  version=$(dpkg-deb -f "$package" Version)
+  runtime="$folder/libtext2macro0_${version}_amd64.deb"
+  development="$folder/libtext2macro-dev_${version}_amd64.deb"
+  [ -f "$runtime" ] && [ -f "$development" ] || fail "no libtext2macro0 or libtext2macro-dev package beside it"
+  dpkg-deb -x "$runtime" "$work/runtime"
+  dpkg-deb -x "$development" "$work/development"
+  [ "$(cd "$work/runtime" && find . -name 'libtext2macro.so.0*' | wc -l)" = 2 ] || fail "libtext2macro0 lacks libtext2macro.so.0"
+  [ -z "$(find "$work/runtime" -name '*.a' -o -name '*.h' -o -name 'libtext2macro.so')" ] ||
+    fail "libtext2macro0 holds files to build with"
+  for file in usr/include/text2macro/text2macro.h usr/lib/libtext2macro.a usr/lib/libtext2macro.so \
+    usr/lib/cmake/text2macro/text2macroConfig.cmake usr/lib/pkgconfig/text2macro.pc; do
+    [ -e "$work/development/$file" ] || [ -L "$work/development/$file" ] || fail "libtext2macro-dev lacks $file"
+  done
+  dpkg-deb -f "$development" Depends | grep -q "libtext2macro0 (= $version)" ||
+    fail "libtext2macro-dev does not depend on libtext2macro0 (= $version)"
   # The license, in Debian's machine-readable form, with the terms of LICENSE.
   copyright="$work/root/usr/share/doc/text2macro/copyright"
   [ -f "$copyright" ] || fail "no usr/share/doc/text2macro/copyright"
