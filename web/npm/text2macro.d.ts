@@ -1,0 +1,109 @@
+// Types of the text2macro module: the core of the commands in WebAssembly.
+
+/** The options of text2macro: -u, -t, -l LANGUAGE, -n and -s. */
+export interface ConversionOptions {
+  utf8?: boolean;
+  translit?: boolean;
+  /** One of LANGUAGES (it implies translit); '' for each script's default. */
+  language?: string;
+  lineNumbers?: boolean;
+  /** Read a text without a byte-order mark as UTF-16 little-endian. */
+  utf16le?: boolean;
+  summary?: boolean;
+}
+
+/** Where a character without a key stands, and whether it was typed as its spelling. */
+export interface Place {
+  index: number;
+  line: number;
+  column: number;
+  code: number;
+  spelled: boolean;
+}
+
+export interface ConversionSink {
+  /** The macro as it comes: a view valid during the call only. */
+  macro(view: Uint8Array): void;
+  /** The report lines, and the places of the characters without a key. */
+  reports(bytes: Uint8Array, places: Place[]): void;
+}
+
+export type InputMode = '8-bit' | 'UTF-16LE' | 'UTF-16BE' | 'UTF-8';
+
+export interface Conversion {
+  push(bytes: Uint8Array): void;
+  /** Reads the rest of a UTF-8 text that has met only ASCII as 8-bit; false in a sequence. */
+  restAs8bit(): boolean;
+  finish(): { mode: InputMode; unitCount: number; characterCount: number };
+}
+
+export interface Key {
+  group: number;
+  line: number;
+}
+
+/** A macro's first problem, as macro2text finds it. */
+export interface Problem {
+  offset: number;
+  kind: string;
+  word: number;
+  key: Key | null;
+  otherKey: Key | null;
+  /** What macro2text says after "offset N: ". */
+  message: string;
+  /** The same in plain words, for a page. */
+  sentence: string;
+}
+
+export interface Playback {
+  /** True once a problem has stopped the playback. */
+  push(bytes: Uint8Array): boolean;
+  finish(): Problem | null;
+}
+
+export interface Keyboard {
+  down: Key | null;
+  pending: 'shift' | 'case' | null;
+  lowerCase: boolean;
+}
+
+export interface ReplayStep {
+  typed: string | null;
+  problem: Problem | null;
+  keyboard: Keyboard;
+  key?: Key | null;
+  press?: boolean;
+}
+
+export interface Replay {
+  header(bytes: Uint8Array): ReplayStep;
+  record(bytes: Uint8Array): ReplayStep;
+  jump(bytes: Uint8Array, stopOffset: number): ReplayStep;
+  finish(trailingBytes: Uint8Array): ReplayStep;
+  offset(): number;
+}
+
+export const FORMAT: Readonly<{ signature: string; headerSize: number; recordSize: number }>;
+export const INPUT_MODES: InputMode[];
+/** The languages of the `language` option, as ISO 639-1 codes. */
+export const LANGUAGES: readonly string[];
+
+/** text2macro on `bytes`: the macro (standard output) and the report (standard error). */
+export function convert(bytes: Uint8Array, options?: ConversionOptions): { macro: Uint8Array; reports: Uint8Array };
+export function startConversion(options: ConversionOptions | undefined, sink: ConversionSink): Conversion;
+/** macro2text on `macro`: the text it types, and its first problem or null. */
+export function play(macro: Uint8Array): { text: string; problem: Problem | null };
+export function startPlayback(onText: (view: Uint8Array) => void): Playback;
+export function startReplay(): Replay;
+
+export function isMacro(start: Uint8Array): boolean;
+export function markedEncoding(start: Uint8Array): InputMode | null;
+export function spelling(code: number, encoding: InputMode): string;
+export function firstBadUtf8Byte(bytes: Uint8Array, atEnd?: boolean): number;
+export function unfinishedUtf8Tail(bytes: Uint8Array): number;
+export function windows1252(byte: number): string;
+export function keyName(key: Key | null): string;
+/** The keyboard, drawn by the core, as SVG. */
+export function keyboardPicture(): string;
+/** A file's name as macro2text's messages show it. */
+export function shownName(name: string): string;
