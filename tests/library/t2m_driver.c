@@ -77,8 +77,9 @@ int main(int argc, char **argv)
     size_t block = 0;
     int at = 2;
 #ifdef _WIN32
+    /* The macro is binary; the report lines go to standard error in text
+     * mode, CR LF on Windows, as the commands write them there. */
     _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     if (argc < 3)
         return 3;
