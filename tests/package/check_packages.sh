@@ -42,6 +42,10 @@ deb)
     usr/lib/cmake/text2macro/text2macroConfig.cmake usr/lib/pkgconfig/text2macro.pc; do
     [ -e "$work/development/$file" ] || [ -L "$work/development/$file" ] || fail "libtext2macro-dev lacks $file"
   done
+  [ -f "$work/runtime/usr/share/doc/libtext2macro0/copyright" ] && [ -f "$work/development/usr/share/doc/libtext2macro-dev/copyright" ] ||
+    fail "a library package without its copyright"
+  dpkg-deb -I "$runtime" shlibs | grep -q '^libtext2macro 0 libtext2macro0' || fail "libtext2macro0 has no shlibs"
+  dpkg-deb -I "$runtime" triggers | grep -qx 'activate-noawait ldconfig' || fail "libtext2macro0 does not trigger ldconfig"
   dpkg-deb -f "$development" Depends | grep -q "libtext2macro0 (= $version)" ||
     fail "libtext2macro-dev does not depend on libtext2macro0 (= $version)"
   # The license, in Debian's machine-readable form, with the terms of LICENSE.
