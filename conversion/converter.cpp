@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <iterator>
 
 #include "conversion/case_steps.h"
 #include "conversion/unit_records.h"
@@ -198,7 +199,8 @@ std::size_t context_before(const RomanQueue& queue, char32_t* codes)
 // in ASCII too: a full stop inside a word would read as the end of a
 // sentence); false where one has neither, or the whole is longer than the
 // room its units have.
-static_assert(std::ranges::all_of(ROMAN_SEPARATORS, [](const CodeRange& range) { return range.first >= 0x80; }),
+static_assert(std::all_of(std::begin(ROMAN_SEPARATORS), std::end(ROMAN_SEPARATORS),
+                          [](const CodeRange& range) { return range.first >= 0x80; }),
               "no ASCII character keeps letters apart, so ASCII is typed before the separators are looked at");
 
 bool group_text(std::span<const char32_t> codes, std::size_t units, char* text, std::size_t& size)

@@ -88,7 +88,8 @@ export const INPUT_MODES: InputMode[];
 /** The languages of the `language` option, as ISO 639-1 codes. */
 export const LANGUAGES: readonly string[];
 
-/** text2macro on `bytes`: the macro (standard output) and the report (standard error). */
+/** text2macro on `bytes`: the macro (standard output) and the report lines (standard error, but for
+ *  its one line about what the input looks like). */
 export function convert(bytes: Uint8Array, options?: ConversionOptions): { macro: Uint8Array; reports: Uint8Array };
 export function startConversion(options: ConversionOptions | undefined, sink: ConversionSink): Conversion;
 /** macro2text on `macro`: the text it types, and its first problem or null. */
