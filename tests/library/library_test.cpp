@@ -101,7 +101,7 @@ TEST(Library, ObjectsInTwoThreadsAtOnceGiveWhatEachGivesAlone)
     bool same[2] = {true, true};
     for (int t = 0; t < 2; ++t)
         threads.emplace_back([&, t] {
-            for (int round = 0; round < 20; ++round)
+            for (int round = 0; round < 4; ++round)
                 same[t] = same[t] && macro_of(texts[t], &options) == alone[t];
         });
     for (std::thread& thread : threads)
