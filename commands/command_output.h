@@ -7,10 +7,10 @@
 
 #include "system/std_streams.h"
 
-// Bytes read at a time: large enough that each system call moves a lot,
-// small enough that the buffers stay in cache. A text becomes a macro about
-// 17 times its size, so text2macro reads less at a time than macro2text.
-inline constexpr std::size_t TEXT_INPUT_CAPACITY = 64 * 1024;
+// Bytes macro2text reads at a time: large enough that each system call
+// moves a lot, small enough that the buffers stay in cache. text2macro reads
+// the session's blocks (TEXT_SESSION_BLOCK), smaller, as a text becomes a
+// macro about 17 times its size.
 inline constexpr std::size_t MACRO_INPUT_CAPACITY = 256 * 1024;
 
 // What a message is about: a file, or one of the standard streams when

@@ -22,8 +22,6 @@ constexpr std::size_t PLACE_CAPACITY = 4096;
 UnknownPlace place_block[PLACE_CAPACITY];
 TextSession session;
 
-static_assert(TEXT_SESSION_BLOCK == TEXT_INPUT_CAPACITY, "the command reads the blocks the session takes");
-
 struct Run {
     Subject input;
     MainOutput output;

@@ -152,6 +152,21 @@ int collect(void* context, const void* bytes, std::size_t size)
     return 0;
 }
 
+// Runs `work` on a converter (true: it went on, false: a callback stopped
+// it), stopping the converter on a refusal or where memory runs out.
+template <typename Work> int guarded(t2m_converter& converter, Work work)
+{
+    try {
+        if (work())
+            return T2M_OK;
+        converter.stopped = true;
+        return T2M_ESTOPPED;
+    } catch (const std::bad_alloc&) {
+        converter.stopped = true;
+        return T2M_ENOMEM;
+    }
+}
+
 // Both outputs of a one-shot call, handed to the converter or the player as one context.
 struct CollectedPair {
     Collected first;
@@ -230,7 +245,7 @@ int t2m_converter_feed(t2m_converter* converter, const void* text, size_t size)
         return T2M_ESTOPPED;
     // Blocks as the command reads a file: the session's room filled whole.
     const auto* bytes = static_cast<const unsigned char*>(text);
-    try {
+    return guarded(*converter, [&] {
         while (size > 0) {
             const std::span<unsigned char> room = text_session_room(converter->session);
             const std::size_t taken = std::min(size, room.size() - converter->pending);
@@ -240,17 +255,12 @@ int t2m_converter_feed(t2m_converter* converter, const void* text, size_t size)
             size -= taken;
             if (converter->pending == room.size()) {
                 converter->pending = 0;
-                if (!convert_text_session_block(converter->session, room.size())) {
-                    converter->stopped = true;
-                    return T2M_ESTOPPED;
-                }
+                if (!convert_text_session_block(converter->session, room.size()))
+                    return false;
             }
         }
-    } catch (const std::bad_alloc&) {
-        converter->stopped = true;
-        return T2M_ENOMEM;
-    }
-    return T2M_OK;
+        return true;
+    });
 }
 
 int t2m_converter_finish(t2m_converter* converter)
@@ -260,19 +270,12 @@ int t2m_converter_finish(t2m_converter* converter)
     converter->finished = true;
     if (converter->stopped)
         return T2M_ESTOPPED;
-    try {
+    return guarded(*converter, [&] {
         const std::size_t pending = converter->pending;
         converter->pending = 0;
-        if ((pending > 0 && !convert_text_session_block(converter->session, pending)) ||
-            !finish_text_session(converter->session)) {
-            converter->stopped = true;
-            return T2M_ESTOPPED;
-        }
-    } catch (const std::bad_alloc&) {
-        converter->stopped = true;
-        return T2M_ENOMEM;
-    }
-    return T2M_OK;
+        return (pending == 0 || convert_text_session_block(converter->session, pending)) &&
+               finish_text_session(converter->session);
+    });
 }
 
 void t2m_converter_free(t2m_converter* converter)
