@@ -103,7 +103,7 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
     set_binary_output(run.output.stream);
     const PlaceBuffer places{command.summary ? place_block : nullptr, command.summary ? PLACE_CAPACITY : 0, 0};
     start_text_session(session, {macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0}, places,
-                       {&run, take_macro, take_reports, take_note}, command.options, command.summary);
+                       {&run, take_macro, take_reports, take_note, nullptr}, command.options, command.summary);
     if (!convert_input(run)) {
         (void)hand_on_text_session(session);  // the report lines converted before the failure
         (void)close_main_output(PROGRAM, run.output, false);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -78,10 +77,8 @@ bool take_reports(void* context, std::span<const unsigned char> bytes)
 bool take_note(void* context, const char* what, const char* reason)
 {
     char line[256];
-    const int size = std::snprintf(line, sizeof line, "text2macro: standard input: %s: %s\n", what, reason);
-    const std::size_t kept = size < 0 ? 0 : static_cast<std::size_t>(size) < sizeof line ? static_cast<std::size_t>(size)
-                                                                                         : sizeof line - 1;
-    return take_reports(context, std::span(reinterpret_cast<const unsigned char*>(line), kept));
+    const std::size_t size = standard_input_note(line, what, reason);
+    return take_reports(context, std::span(reinterpret_cast<const unsigned char*>(line), size));
 }
 
 bool take_text(void* context, std::span<const unsigned char> bytes)
@@ -232,7 +229,7 @@ int t2m_converter_new(const t2m_options* options, t2m_take take_macro_, t2m_take
     made->finished = false;
     start_text_session(made->session, {made->macro, MACRO_CAPACITY, 0}, {made->reports, REPORT_CAPACITY, 0},
                        {summary ? made->places : nullptr, summary ? PLACE_CAPACITY : 0, 0},
-                       {made, take_macro, take_reports, take_note}, conversion, summary);
+                       {made, take_macro, take_reports, take_note, nullptr}, conversion, summary);
     *converter = made;
     return T2M_OK;
 }

@@ -1,6 +1,7 @@
 // The session around a conversion: what the input looks like, and the summary.
 #include "session/text_session.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "decoding/input_mode.h"
@@ -20,6 +21,8 @@ bool take_macro(void* context, std::span<const unsigned char> records)
 bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places)
 {
     TextSession& session = *static_cast<TextSession*>(context);
+    if (session.sink.take_places != nullptr && !session.sink.take_places(session.sink.context, places))
+        return false;
     if (!session.summarizing)
         return session.sink.take_reports(session.sink.context, lines);
     for (const UnknownPlace& place : places)
@@ -107,6 +110,23 @@ void start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer r
     session.looking_for_utf8 = false;
     session.first_block_seen = false;
     session.carried = 0;
+    if (sink.take_note == nullptr)
+        leave_input_unjudged(session);
+}
+
+void leave_input_unjudged(TextSession& session)
+{
+    session.signature_decided = true;
+    session.hinted = true;
+    session.looking_for_utf8 = false;
+}
+
+std::size_t standard_input_note(std::span<char> line, const char* what, const char* reason)
+{
+    if (line.empty())
+        return 0;
+    const int size = std::snprintf(line.data(), line.size(), "text2macro: standard input: %s: %s\n", what, reason);
+    return size < 0 ? 0 : static_cast<std::size_t>(size) < line.size() ? static_cast<std::size_t>(size) : line.size() - 1;
 }
 
 std::span<unsigned char> text_session_room(TextSession& session)

@@ -21,12 +21,15 @@ inline constexpr std::size_t TEXT_SESSION_BLOCK = 64 * 1024;
 // Where the session hands on what it produced; each returns false to stop
 // (a macro that cannot be written). A note is a line about the input,
 // "WHAT: REASON", which the caller writes with its program's name and the
-// input's; the report lines before it have been handed on first.
+// input's; the report lines before it have been handed on first. Without
+// `take_note` nothing is said of the input. `take_places`, where given, has
+// the places of the characters without a key before their lines.
 struct TextSessionSink {
     void* context;
     TakeBytes take_macro;
     TakeBytes take_reports;
     bool (*take_note)(void* context, const char* what, const char* reason);
+    bool (*take_places)(void* context, std::span<const UnknownPlace> places);
 };
 
 struct TextSession {
@@ -51,6 +54,14 @@ struct TextSession {
 // as for start_text_to_macro; with `summary`, `places` must hold places.
 void start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
                         TextSessionSink sink, const ConversionOptions& options, bool summary);
+
+// For a caller that has chosen how the text is read (UTF-16 without its
+// mark, say): nothing is said of what the input looks like.
+void leave_input_unjudged(TextSession& session);
+
+// A note as text2macro writes it when it reads its standard input, cut to
+// `line`; returns its size.
+std::size_t standard_input_note(std::span<char> line, const char* what, const char* reason);
 
 // Where the next bytes of the text go: after the bytes kept from the last block.
 std::span<unsigned char> text_session_room(TextSession& session);

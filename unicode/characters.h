@@ -25,9 +25,11 @@ constexpr std::size_t find_spelling_number(char32_t code)
 }
 
 // The spelling of that number: printable ASCII, empty for a character that
-// types nothing (an accent written apart from its letter).
+// types nothing (an accent written apart from its letter) and for 0.
 constexpr std::string_view spelling_text(std::size_t number)
 {
+    if (number == 0)
+        return {};
     const std::size_t start = number <= 1 ? 0 : TRANSLITERATION_ENDS[number - 2];
     return {TRANSLITERATION_TEXT + start, TRANSLITERATION_ENDS[number - 1] - start};
 }

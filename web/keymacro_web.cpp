@@ -13,7 +13,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "conversion/converter.h"
 #include "decoding/input_mode.h"
 #include "decoding/shell_word.h"
 #include "decoding/utf8.h"
@@ -22,7 +21,7 @@
 #include "macro/macro_format.h"
 #include "unicode/characters.h"
 #include "playback/macro_stream.h"
-#include "summary/report_summary.h"
+#include "session/text_session.h"
 
 namespace {
 
@@ -42,12 +41,11 @@ unsigned char text_block[TEXT_CAPACITY];
 char problem_text[MAX_PROBLEM_TEXT_SIZE];
 char picture[KEYBOARD_PICTURE_CAPACITY];
 
-TextToMacro conversion{};
+// The conversion as text2macro runs it, with its line about what the input
+// looks like where JavaScript wants it and its summary; the places of the
+// characters without a key go to JavaScript as they come.
+TextSession session;
 bool converting = false;
-// With the summary, the report lines give way to one line per distinct
-// character at the end; the places still go to JavaScript as they come.
-bool summarizing = false;
-ReportSummary summary;
 // UTF-16 pairs met among the units without a key: a pair is one character.
 std::uint64_t pair_count = 0;
 UnknownPlace last_place{~std::uint64_t{0}, 0, 0, 0, false};
@@ -79,16 +77,18 @@ bool is_utf16(InputMode mode)
     return mode == InputMode::Utf16Le || mode == InputMode::Utf16Be;
 }
 
-bool take_reports(void*, std::span<const unsigned char> lines, std::span<const UnknownPlace> taken)
+// The places come first, and their lines next (none with the summary):
+// JavaScript has each line's places with it.
+std::size_t places_taken = 0;
+
+bool take_places(void*, std::span<const UnknownPlace> taken)
 {
-    const bool utf16 = is_utf16(conversion.state.decoder.mode);
+    const bool utf16 = is_utf16(session.conversion.state.decoder.mode);
     for (std::size_t i = 0; i < taken.size(); ++i) {
         if (utf16 && taken[i].unit == last_place.unit + 1 && last_place.code >= 0xD800 && last_place.code < 0xDC00 &&
             taken[i].code >= 0xDC00 && taken[i].code < 0xE000)
             ++pair_count;
         last_place = taken[i];
-        if (summarizing && !taken[i].spelled)
-            count_reported(summary, taken[i]);
         double* values = place_values + PLACE_VALUES * i;
         values[0] = static_cast<double>(taken[i].unit);
         values[1] = static_cast<double>(taken[i].line);
@@ -96,7 +96,27 @@ bool take_reports(void*, std::span<const unsigned char> lines, std::span<const U
         values[3] = static_cast<double>(taken[i].code);
         values[4] = taken[i].spelled ? 1 : 0;
     }
-    take_reports_in_js(lines.data(), summarizing ? 0 : lines.size(), place_values, taken.size());
+    places_taken = taken.size();
+    if (session.summarizing && places_taken > 0) {
+        take_reports_in_js(report_block, 0, place_values, places_taken);
+        places_taken = 0;
+    }
+    return true;
+}
+
+bool take_reports(void*, std::span<const unsigned char> lines)
+{
+    take_reports_in_js(lines.data(), lines.size(), place_values, places_taken);
+    places_taken = 0;
+    return true;
+}
+
+// The line about the input, as text2macro writes it of its standard input.
+bool take_note(void*, const char* what, const char* reason)
+{
+    char line[256];
+    const std::size_t size = standard_input_note(line, what, reason);
+    take_reports_in_js(reinterpret_cast<const unsigned char*>(line), size, place_values, 0);
     return true;
 }
 
@@ -255,30 +275,32 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_language_code(std::size_t index)
 // with the language of that index when `language` is not -1 (it implies
 // -t): the header goes to takeMacro with the first records. Report lines go
 // to takeReports with the places of their characters, and of the spelled
-// ones too.
+// ones too; with `notes`, so does the command's line about what the input
+// looks like, as it writes it of its standard input.
 EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int transliterate, int summary_wanted,
-                                            int language)
+                                            int language, int notes)
 {
-    summarizing = summary_wanted != 0;
-    summary.entries.clear();
-    summary.slots.clear();
     const bool chosen = language >= 0 && static_cast<std::size_t>(language) < ROMAN_TRANSFORM_COUNT;
-    conversion = start_text_to_macro({macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
-                                     {places, PLACE_CAPACITY, 0}, {nullptr, take_macro, take_reports},
-                                     {utf8 != 0, line_numbers != 0, transliterate != 0 || chosen,
-                                      chosen ? ROMAN_TRANSFORMS[language].language : ""});
+    start_text_session(session, {macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
+                       {places, PLACE_CAPACITY, 0},
+                       {nullptr, take_macro, take_reports, notes != 0 ? take_note : nullptr, take_places},
+                       {utf8 != 0, line_numbers != 0, transliterate != 0 || chosen,
+                        chosen ? ROMAN_TRANSFORMS[language].language : ""},
+                       summary_wanted != 0);
     converting = true;
+    places_taken = 0;
     pair_count = 0;
     last_place = UnknownPlace{~std::uint64_t{0}, 0, 0, 0, false};
 }
 
 // Reads the text about to be converted as UTF-16 little-endian although it
-// has no byte-order mark: the page's choice for such a file. Call it right
-// after web_convert_start.
+// has no byte-order mark: the page's choice for such a file, of which
+// nothing more is said. Call it right after web_convert_start.
 EMSCRIPTEN_KEEPALIVE void web_convert_as_utf16le()
 {
-    conversion.state.decoder.mode = InputMode::Utf16Le;
-    conversion.state.decoder.mode_known = true;
+    session.conversion.state.decoder.mode = InputMode::Utf16Le;
+    session.conversion.state.decoder.mode_known = true;
+    leave_input_unjudged(session);
 }
 
 // Reads the rest of a UTF-8 conversion as 8-bit text, where all it has met
@@ -287,8 +309,8 @@ EMSCRIPTEN_KEEPALIVE void web_convert_as_utf16le()
 // Returns 0, changing nothing, when bytes of a sequence are still held.
 EMSCRIPTEN_KEEPALIVE int web_convert_rest_as_8bit()
 {
-    TextDecoder& decoder = conversion.state.decoder;
-    if (!converting || decoder.held_size != 0)
+    TextDecoder& decoder = session.conversion.state.decoder;
+    if (!converting || decoder.held_size != 0 || session.carried != 0)
         return 0;
     decoder.utf8 = false;
     if (decoder.mode_known)
@@ -297,47 +319,47 @@ EMSCRIPTEN_KEEPALIVE int web_convert_rest_as_8bit()
 }
 
 // Converts the first `size` bytes of the input block (no more than the
-// block holds) and hands on all that they produced. Returns the bytes taken.
+// block holds), through the session's blocks as the command reads them, and
+// hands on all that they produced. Returns the bytes taken.
 EMSCRIPTEN_KEEPALIVE std::size_t web_convert(std::size_t size)
 {
     if (!converting)
         return 0;
     size = within_input(size);
-    (void)convert_text(conversion, std::span(input_block, size));
-    (void)hand_on_converted(conversion);
+    for (std::size_t done = 0; done < size;) {
+        const std::span<unsigned char> room = text_session_room(session);
+        const std::size_t count = size - done < room.size() ? size - done : room.size();
+        std::memcpy(room.data(), input_block + done, count);
+        (void)convert_text_session_block(session, count);
+        done += count;
+    }
+    (void)hand_on_text_session(session);
     return size;
 }
 
-// Ends the conversion: converts what is held, closes the case, hands on the rest.
+// Ends the conversion: converts what is held, closes the case, hands on the
+// rest and the summary's lines.
 EMSCRIPTEN_KEEPALIVE void web_convert_finish()
 {
     if (converting)
-        (void)finish_text(conversion);
+        (void)finish_text_session(session);
     converting = false;
-    if (!summarizing)
-        return;
-    for (std::size_t said = 0; said < summary.entries.size();) {
-        const SummaryLinesWritten lines =
-            write_summary_lines(summary, conversion.state.decoder.mode, said, std::span(report_block, REPORT_CAPACITY));
-        take_reports_in_js(report_block, lines.size, place_values, 0);
-        said += lines.entries;
-    }
 }
 
 // The units converted so far, after any byte-order mark; the mode: 0 for
 // 8-bit, 1 and 2 for UTF-16 little- and big-endian, 3 for UTF-8.
 EMSCRIPTEN_KEEPALIVE double web_convert_unit_count()
 {
-    return static_cast<double>(conversion.state.unit_count);
+    return static_cast<double>(session.conversion.state.unit_count);
 }
 EMSCRIPTEN_KEEPALIVE int web_convert_mode()
 {
-    return static_cast<int>(conversion.state.decoder.mode);
+    return static_cast<int>(session.conversion.state.decoder.mode);
 }
 // The characters converted so far: the units, a UTF-16 pair counted once.
 EMSCRIPTEN_KEEPALIVE double web_convert_character_count()
 {
-    return static_cast<double>(conversion.state.unit_count - pair_count);
+    return static_cast<double>(session.conversion.state.unit_count - pair_count);
 }
 
 // The spelling --translit types for a unit of a text read in `mode` (as

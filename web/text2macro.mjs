@@ -3,9 +3,11 @@
 //
 //   convert(bytes, { utf8, translit, language, lineNumbers, summary })
 //                   -> { macro, reports }   as text2macro's standard output and
-//                                           standard error (on Linux), with -u,
-//                                           -t, -n and -s where those are true,
-//                                           and -l LANGUAGE (one of LANGUAGES)
+//                                           standard error (on Linux) for the
+//                                           bytes on its standard input, with
+//                                           -u, -t, -n and -s where those are
+//                                           true, and -l LANGUAGE (one of
+//                                           LANGUAGES)
 //   play(macro)     -> { text, problem }    the text the macro types, and null
 //                                           or a problem (see problemOf) as
 //                                           macro2text reports the first one
@@ -130,8 +132,11 @@ export function keyName(key) {
 // nothing, in the middle of a sequence.
 // With `summary` (text2macro's -s) the report lines give way to one line per
 // distinct character without a key, handed on at finish(); the places still
-// come as they are found.
-export function startConversion({ utf8 = false, translit = false, language = '', lineNumbers = false, utf16le = false, summary = false } = {}, sink) {
+// come as they are found. The reports hold the command's one line about what
+// the input looks like (a key macro, UTF-8 read as 8-bit, UTF-16 without its
+// mark), as it writes it of its standard input, unless `notes` is false;
+// with `utf16le` nothing is said of the input.
+export function startConversion({ utf8 = false, translit = false, language = '', lineNumbers = false, utf16le = false, summary = false, notes = true } = {}, sink) {
   const languageIndex = language ? LANGUAGES.indexOf(language) : -1;
   if (language && languageIndex < 0)
     throw new RangeError(`no rules for the language '${language}'; there are rules for ${LANGUAGES.join(' ')}`);
@@ -144,7 +149,7 @@ export function startConversion({ utf8 = false, translit = false, language = '',
       sink.reports(bytes, places);
     },
   };
-  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0, summary ? 1 : 0, languageIndex);
+  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0, summary ? 1 : 0, languageIndex, notes ? 1 : 0);
   if (utf16le) core._web_convert_as_utf16le();
   return {
     push(bytes) { feed(bytes, (size) => { core._web_convert(size); return false; }); },

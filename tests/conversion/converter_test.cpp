@@ -222,6 +222,26 @@ TEST(Converter, SpellsCharactersWithoutAKeyInEveryMode)
     }
 }
 
+TEST(Converter, SpellsOneUnitAsTheTextWouldTypeIt)
+{
+    // What the page shows for one character: its spelling, or nothing for a
+    // character without one (read past the table's start before).
+    const struct {
+        InputMode mode;
+        char32_t unit;
+        std::string spelling;
+    } cases[] = {
+        {InputMode::Utf8, 0xE9, "e"},     {InputMode::Utf8, 0x0416, "ZH"},  {InputMode::Utf8, 0x2192, "->"},
+        {InputMode::Byte, 0x93, "\""},    {InputMode::Utf16Le, 0x00DF, "ss"}, {InputMode::Utf8, 0x1F600, ""},
+        {InputMode::Utf8, 0x6771, ""},    {InputMode::Utf8, U'A', ""},      {InputMode::Byte, 0x81, ""},
+    };
+    for (const auto& c : cases) {
+        char spelling[LONGEST_UNIT_SPELLING];
+        const std::size_t size = unit_spelling(c.mode, c.unit, spelling);
+        EXPECT_EQ(std::string(spelling, size), c.spelling) << std::hex << static_cast<std::uint32_t>(c.unit);
+    }
+}
+
 TEST(Converter, SpellingsAreTheSameInBlocksOfAnySize)
 {
     // The longest spellings, through a macro buffer with room for one unit.

@@ -40,9 +40,8 @@ TEST(Characters, AsciiSpellingsAreTheNearestCharacters)
     for (const auto& c : cases) {
         const std::size_t number = find_spelling_number(c.code);
         EXPECT_EQ(number != 0, c.found) << std::hex << static_cast<std::uint32_t>(c.code);
-        if (number != 0) {
-            EXPECT_EQ(std::string(spelling_text(number)), c.spelling) << std::hex << static_cast<std::uint32_t>(c.code);
-        }
+        // A character without a spelling (number 0) spells as nothing.
+        EXPECT_EQ(std::string(spelling_text(number)), c.spelling) << std::hex << static_cast<std::uint32_t>(c.code);
     }
 }
 

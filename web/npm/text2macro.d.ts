@@ -10,6 +10,8 @@ export interface ConversionOptions {
   /** Read a text without a byte-order mark as UTF-16 little-endian. */
   utf16le?: boolean;
   summary?: boolean;
+  /** The command's one line about what the input looks like, in the reports (the default); false leaves it out. */
+  notes?: boolean;
 }
 
 /** Where a character without a key stands, and whether it was typed as its spelling. */
@@ -88,8 +90,8 @@ export const INPUT_MODES: InputMode[];
 /** The languages of the `language` option, as ISO 639-1 codes. */
 export const LANGUAGES: readonly string[];
 
-/** text2macro on `bytes`: the macro (standard output) and the report lines (standard error, but for
- *  its one line about what the input looks like). */
+/** text2macro on `bytes` as its standard input: the macro (standard output) and the report lines
+ *  (standard error). */
 export function convert(bytes: Uint8Array, options?: ConversionOptions): { macro: Uint8Array; reports: Uint8Array };
 export function startConversion(options: ConversionOptions | undefined, sink: ConversionSink): Conversion;
 /** macro2text on `macro`: the text it types, and its first problem or null. */

@@ -222,7 +222,8 @@ async function convertOnce(job, reading, output) {
   const distinct = new Map();  // grows with the distinct characters only
   const previewMacro = [];
   let previewMacroSize = 0;
-  const conversion = startConversion({ utf8: reading.utf8, utf16le: reading.utf16le, translit: job.translit, language: job.language }, {
+  // The page says in its own words what the input looks like: no notes.
+  const conversion = startConversion({ utf8: reading.utf8, utf16le: reading.utf16le, translit: job.translit, language: job.language, notes: false }, {
     macro(view) {
       if (previewMacroSize < PREVIEW_MACRO_SIZE) {
         previewMacro.push(view.slice(0, PREVIEW_MACRO_SIZE - previewMacroSize));

@@ -49,7 +49,8 @@ function texts() {
   return table;
 }
 
-// The command's standard error without its line about the input's look.
+// The command's standard error without its line about the input's look,
+// which a caller leaves out with `notes: false`.
 function withoutHint(stderr) {
   const text = Buffer.from(stderr).toString('latin1');
   const line = /^text2macro: standard input: looks like [^\n]*\n/m.exec(text);
@@ -65,6 +66,9 @@ test('convert() writes what text2macro writes, with every combination of its opt
   table.push(['typographic UTF-8', new TextEncoder().encode(typographic.repeat(3000))]);
   table.push(['typographic UTF-16', utf16(typographic, true)]);
   table.push(['Windows-1252 bytes', Uint8Array.of(0x93, 0x71, 0x94, 0x20, 0xE9, 0x81, 0x85, 0x96, 0x0A)]);
+  table.push(['a macro fed back', convert(new TextEncoder().encode('Hi é\n')).macro]);
+  // UTF-8 whose first sequence the module's block (and the command's) cuts in two.
+  table.push(['UTF-8 across blocks', Uint8Array.from([...new Uint8Array(65535).fill(0x61), 0xC3, 0xA9, 0x0A])]);
   for (const utf8 of [false, true]) {
     for (const translit of [false, true]) {
       for (const lineNumbers of [false, true]) {
@@ -73,16 +77,17 @@ test('convert() writes what text2macro writes, with every combination of its opt
           const expected = run('text2macro', bytes, args);
           const actual = convert(new Uint8Array(bytes), { utf8, translit, lineNumbers });
           assert.deepEqual(actual.macro, expected.stdout, `${name} ${args}: macro`);
-          // The command's one line about what the input looks like is its
-          // own, about a named input; the page says the same in its words.
+          assert.deepEqual(actual.reports, expected.stderr, `${name} ${args}: reports`);
+          // Without the notes, all but the line about what the input looks like.
           const { reports, hint } = withoutHint(expected.stderr);
-          assert.deepEqual(actual.reports, reports, `${name} ${args}: reports`);
+          const quiet = convert(new Uint8Array(bytes), { utf8, translit, lineNumbers, notes: false });
+          assert.deepEqual(quiet, { macro: expected.stdout, reports }, `${name} ${args}: without the notes`);
           if (name === 'UTF-8 sample') assert.equal(hint, !utf8, `${name} ${args}: the command's UTF-8 hint`);
           if (lineNumbers) continue;
           // And as a summary: -n changes nothing there.
           const summed = convert(new Uint8Array(bytes), { utf8, translit, summary: true });
           assert.deepEqual(summed.macro, expected.stdout, `${name} ${args} -s: macro`);
-          assert.deepEqual(summed.reports, withoutHint(run('text2macro', bytes, [...args, '-s']).stderr).reports, `${name} ${args} -s: summary`);
+          assert.deepEqual(summed.reports, run('text2macro', bytes, [...args, '-s']).stderr, `${name} ${args} -s: summary`);
         }
       }
     }
@@ -99,7 +104,7 @@ test('convert() with a language writes what text2macro -l writes, for every lang
       const expected = run('text2macro', text, args);
       const actual = convert(text, { utf8, language });
       assert.deepEqual(actual.macro, expected.stdout, `${args}: macro`);
-      assert.deepEqual(actual.reports, withoutHint(expected.stderr).reports, `${args}: reports`);
+      assert.deepEqual(actual.reports, expected.stderr, `${args}: reports`);
     }
   }
   assert.throws(() => convert(text, { language: 'xx' }), /no rules for the language 'xx'; there are rules for ru uk/);

@@ -1,13 +1,13 @@
 // The packed npm module as a user gets it: the tarball that the build left,
 // installed into a scratch project from the file alone (no registry), used
-// by its name from Node, against the native commands (their reports without
-// the one line about what the input looks like, which convert() leaves to
-// the page); and its TypeScript declarations name every export it has.
+// by its name from Node, against the native commands reading the same bytes
+// on their standard input; and its TypeScript declarations name every export
+// it has.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { closeSync, mkdirSync, openSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 
 const project = process.env.SCRATCH;
 const tarball = process.env.TARBALL;
@@ -35,13 +35,6 @@ const { text, problem } = play(macro);
 writeFileSync(output, JSON.stringify({ macro: [...macro], reports: [...reports], text, problem: problem && problem.message }));
 `;
 
-// The command's one line about what the input looks like, which convert()
-// leaves to the page, as the module's own tests take it out.
-function withoutHint(stderr) {
-  const text = Buffer.from(stderr).toString('latin1');
-  return new Uint8Array(Buffer.from(text.replace(/^text2macro: standard input: looks like [^\n]*\n/m, ''), 'latin1'));
-}
-
 function run(command, input, args) {
   const fd = openSync(input, 'r');
   const result = spawnSync(join(process.env.NATIVE, command), args, { stdio: [fd, 'pipe', 'pipe'], maxBuffer: 1 << 30 });
@@ -51,12 +44,14 @@ function run(command, input, args) {
 
 test('convert() and play() of the installed package equal the commands', () => {
   writeFileSync(join(project, 'use.mjs'), script);
-  const inputs = join(process.env.FIXTURES, 'inputs');
+  // The texts, and macros fed back as texts by mistake.
+  const inputs = ['inputs', 'macros'].flatMap((folder) =>
+    readdirSync(join(process.env.FIXTURES, folder)).map((name) => join(process.env.FIXTURES, folder, name)));
   const optionSets = [[{}, []], [{ utf8: true, translit: true, lineNumbers: true }, ['-u', '-t', '-n']],
     [{ utf8: true, language: 'uk', summary: true }, ['-u', '-l', 'uk', '-s']]];
-  for (const name of readdirSync(inputs)) {
+  for (const input of inputs) {
+    const name = basename(input);
     for (const [options, args] of optionSets) {
-      const input = join(inputs, name);
       const output = join(project, 'out.json');
       const used = spawnSync(process.execPath, [join(project, 'use.mjs'), input, output, JSON.stringify(options)],
         { cwd: project, encoding: 'utf8' });
@@ -64,7 +59,7 @@ test('convert() and play() of the installed package equal the commands', () => {
       const got = JSON.parse(readFileSync(output, 'utf8'));
       const command = run('text2macro', input, args);
       assert.deepEqual(Uint8Array.from(got.macro), new Uint8Array(command.stdout), `${name} ${args}: the macro`);
-      assert.deepEqual(Uint8Array.from(got.reports), withoutHint(command.stderr), `${name} ${args}: the reports`);
+      assert.deepEqual(Uint8Array.from(got.reports), new Uint8Array(command.stderr), `${name} ${args}: the reports`);
       writeFileSync(join(project, 'macro'), command.stdout);
       const played = run('macro2text', join(project, 'macro'), []);
       assert.equal(got.text, new TextDecoder('latin1').decode(played.stdout), `${name} ${args}: the text`);
