@@ -1,15 +1,20 @@
-# Installs the build into a fresh prefix and builds a program of someone
-# else's against it, each way such a program finds a library: CMake's
-# find_package (shared and static) and pkg-config; then runs each.
-# -D variables: BUILD_DIR, SOURCE_DIR, WORK_DIR, C_COMPILER, PKG_CONFIG.
+# Installs the build into a fresh prefix (or takes PREFIX, where the
+# library's packages were unpacked) and builds a program of someone else's
+# against it, each way such a program finds a library: CMake's find_package
+# (shared and static) and pkg-config; then runs each.
+# -D variables: BUILD_DIR or PREFIX, SOURCE_DIR, WORK_DIR, C_COMPILER, PKG_CONFIG.
 cmake_minimum_required(VERSION 3.25)
-set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" OUTPUT_QUIET
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${status}")
+if(DEFINED PREFIX)
+  set(prefix "${PREFIX}")
+else()
+  set(prefix "${WORK_DIR}/prefix")
+  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" OUTPUT_QUIET
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${status}")
+  endif()
 endif()
 file(GLOB pc_files "${prefix}/lib*/pkgconfig/text2macro.pc" "${prefix}/lib/*/pkgconfig/text2macro.pc")
 list(GET pc_files 0 pc_file)

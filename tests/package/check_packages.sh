@@ -35,15 +35,25 @@ deb)
   [ -f "$runtime" ] && [ -f "$development" ] || fail "no libtext2macro0 or libtext2macro-dev package beside it"
   dpkg-deb -x "$runtime" "$work/runtime"
   dpkg-deb -x "$development" "$work/development"
-  [ "$(cd "$work/runtime" && find . -name 'libtext2macro.so.0*' | wc -l)" = 2 ] || fail "libtext2macro0 lacks libtext2macro.so.0"
+  # Libraries go in the machine's multiarch folder, where Debian puts them.
+  libdir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  [ "$(cd "$work/runtime" && find "./$libdir" -maxdepth 1 -name 'libtext2macro.so.0*' | wc -l)" = 2 ] ||
+    fail "libtext2macro0 lacks $libdir/libtext2macro.so.0"
   [ -z "$(find "$work/runtime" -name '*.a' -o -name '*.h' -o -name 'libtext2macro.so')" ] ||
     fail "libtext2macro0 holds files to build with"
-  for file in usr/include/text2macro/text2macro.h usr/lib/libtext2macro.a usr/lib/libtext2macro.so \
-    usr/lib/cmake/text2macro/text2macroConfig.cmake usr/lib/pkgconfig/text2macro.pc; do
+  for file in usr/include/text2macro/text2macro.h $libdir/libtext2macro.a $libdir/libtext2macro.so \
+    $libdir/cmake/text2macro/text2macroConfig.cmake $libdir/pkgconfig/text2macro.pc; do
     [ -e "$work/development/$file" ] || [ -L "$work/development/$file" ] || fail "libtext2macro-dev lacks $file"
   done
   [ -f "$work/runtime/usr/share/doc/libtext2macro0/copyright" ] && [ -f "$work/development/usr/share/doc/libtext2macro-dev/copyright" ] ||
     fail "a library package without its copyright"
+  # A program of someone else's built against the two unpacked together, as
+  # they are installed: CMake's find_package and pkg-config.
+  dpkg-deb -x "$runtime" "$work/both"
+  dpkg-deb -x "$development" "$work/both"
+  cmake -DPREFIX="$work/both/usr" -DSOURCE_DIR="$here/../.." -DWORK_DIR="$work/consumer" -DC_COMPILER=cc \
+    -DPKG_CONFIG=pkg-config -P "$here/../library/check_consumer.cmake" ||
+    fail "a program cannot be built against libtext2macro-dev"
   dpkg-deb -I "$runtime" shlibs | grep -q '^libtext2macro 0 libtext2macro0' || fail "libtext2macro0 has no shlibs"
   dpkg-deb -I "$runtime" triggers | grep -qx 'activate-noawait ldconfig' || fail "libtext2macro0 does not trigger ldconfig"
   dpkg-deb -f "$development" Depends | grep -q "libtext2macro0 (= $version)" ||
