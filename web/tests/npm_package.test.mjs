@@ -2,7 +2,7 @@
 // installed into a scratch project from the file alone (no registry), used
 // by its name from Node, against the native commands reading the same bytes
 // on their standard input; and its TypeScript declarations name every export
-// it has.
+// it has, and a program in TypeScript compiles against them, strictly.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -72,4 +72,44 @@ test('the declarations name every export of the module, and nothing else', async
   const declarations = readFileSync(join(project, 'node_modules', 'text2macro', 'text2macro.d.ts'), 'utf8');
   const declared = [...declarations.matchAll(/^export (?:function|const) (\w+)/gm)].map((match) => match[1]);
   assert.deepEqual(declared.sort(), Object.keys(module).sort());
+});
+
+// A program of a TypeScript user: what it calls and gets back type-checks as
+// the module gives it; a mistaken call does not.
+const typedProgram = `
+import { convert, play, startConversion, startPlayback, LANGUAGES, FORMAT, type Place, type Problem } from 'text2macro';
+const bytes: Uint8Array = new TextEncoder().encode('Жук');
+const { macro, reports }: { macro: Uint8Array; reports: Uint8Array } =
+  convert(bytes, { utf8: true, language: LANGUAGES[0], summary: false, notes: true });
+const played: { text: string; problem: Problem | null } = play(macro);
+const offset: number | undefined = played.problem?.offset;
+const conversion = startConversion({ translit: true }, {
+  macro(view: Uint8Array) { void view.length; },
+  reports(lines: Uint8Array, places: Place[]) { void places.map((place) => place.line + place.column); },
+});
+conversion.push(bytes);
+const mode: 'UTF-8' | '8-bit' | 'UTF-16LE' | 'UTF-16BE' = conversion.finish().mode;
+const playback = startPlayback((view) => void view.length);
+const stopped: boolean = playback.push(macro);
+const problem: Problem | null = playback.finish();
+export const used = [reports, offset, mode, stopped, problem, FORMAT.signature.length];
+`;
+
+test('a TypeScript program compiles against the declarations, and a mistaken one does not', () => {
+  const tsc = join(process.env.NODE_MODULES, 'typescript', 'bin', 'tsc');
+  const compile = (source) => {
+    writeFileSync(join(project, 'use.ts'), source);
+    return spawnSync(process.execPath, [tsc, '--noEmit', '--strict', '--module', 'nodenext', '--moduleResolution', 'nodenext',
+      '--target', 'es2022', 'use.ts'], { cwd: project, encoding: 'utf8' });
+  };
+  const good = compile(typedProgram);
+  assert.equal(good.status, 0, good.stdout + good.stderr);
+  for (const [mistake, error] of [
+    ["convert(new Uint8Array(1), { utf9: true });", /utf9/],
+    ["const text: number = play(new Uint8Array(1)).text;", /not assignable to type 'number'/],
+    ["startConversion({}, { macro() {} });", /reports/]]) {
+    const bad = compile(`import { convert, play, startConversion } from 'text2macro';\n${mistake}\nexport {};\n`);
+    assert.notEqual(bad.status, 0, mistake);
+    assert.match(bad.stdout, error, mistake);
+  }
 });
