@@ -581,13 +581,19 @@ Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigne
     return bytes[at] < 0x80 ? Utf8Step{bytes[at], 1} : decode_utf8_within(bytes + at, end - at);
 }
 
+struct RunInBlock {
+    UnitWriter writer;
+    Converted taken;
+};
+
 // Types the run of the rules of `transform` that begins at `at`, where the
 // block holds it and the characters after it that the rules may look at,
 // and it fits in `units_left`: the common case, without the queue. Gives
 // what it took, or nothing where the run must wait in the queue after all.
+// The writer goes in and out by value, as for wait_for_context.
 template <bool LOCATE>
-[[gnu::noinline]] Converted type_run_in_block(UnitWriter& writer, int transform, const unsigned char* bytes,
-                                             std::size_t at, std::size_t end, std::size_t units_left)
+[[gnu::noinline]] RunInBlock type_run_in_block(UnitWriter writer, int transform, const unsigned char* bytes,
+                                              std::size_t at, std::size_t end, std::size_t units_left)
 {
     WaitingUnit units[LONGEST_ROMAN_RUN];
     std::uint64_t index = writer.unit;
@@ -598,7 +604,7 @@ template <bool LOCATE>
     Utf8Step step = utf8_step_at(bytes, next, end);
     for (;;) {
         if (size == units_left)
-            return {0, 0};
+            return {writer, {0, 0}};
         units[size++] = {step.unit, step.unit, index, line, column};
         if constexpr (LOCATE) {
             ++index;
@@ -607,10 +613,10 @@ template <bool LOCATE>
         }
         next += step.size;
         if (next == end)
-            return {0, 0};
+            return {writer, {0, 0}};
         step = utf8_step_at(bytes, next, end);
         if (step.size == 0)
-            return {0, 0};
+            return {writer, {0, 0}};
         if (size == LONGEST_ROMAN_RUN || !continues_roman_run(transform, step.unit))
             break;
     }
@@ -619,10 +625,10 @@ template <bool LOCATE>
     std::size_t after_size = 0;
     for (std::size_t peek = next; after_size < after_wanted;) {
         if (peek == end)
-            return {0, 0};
+            return {writer, {0, 0}};
         const Utf8Step later = utf8_step_at(bytes, peek, end);
         if (later.size == 0)
-            return {0, 0};
+            return {writer, {0, 0}};
         after[after_size++] = later.unit;
         peek += later.size;
     }
@@ -630,7 +636,7 @@ template <bool LOCATE>
     writer.unit = index;
     writer.line = line;
     writer.column = column;
-    return {next - at, size};
+    return {writer, {next - at, size}};
 }
 
 template <bool LOCATE, bool ROMAN>
@@ -652,11 +658,17 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
     std::size_t plain_from = at;  // with ROMAN, where the ASCII typed as it came begins
     const auto byte_at = [bytes](std::size_t i) { return bytes[i]; };
     while (at < end && units < unit_budget) {
-        if (bytes[at] < 0x80 && (!ROMAN || local.ascii_plain)) {
-            convert_unit<InputMode::Utf8, LOCATE, false>(local, bytes[at]);
-            ++at;
-            ++units;
-            continue;
+        if (!ROMAN || local.ascii_plain) {
+            // ASCII is a unit a byte: the end and the budget are one bound.
+            const std::size_t from = at;
+            const std::size_t bound = at + std::min(end - at, unit_budget - units);
+            while (at < bound && bytes[at] < 0x80) {
+                convert_unit<InputMode::Utf8, LOCATE, false>(local, bytes[at]);
+                ++at;
+            }
+            units += at - from;
+            if (at == bound)
+                continue;
         }
         const Utf8Step step = utf8_step_at(bytes, at, end);
         if (step.size == 0) {
@@ -678,10 +690,11 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
                 advance<LOCATE>(local, step.unit);
             } else {
                 if (transform >= 0) {
-                    const Converted run = type_run_in_block<LOCATE>(local, transform, bytes, at, end, unit_budget - units);
-                    if (run.units > 0) {
-                        at += run.bytes;
-                        units += run.units;
+                    const RunInBlock run = type_run_in_block<LOCATE>(local, transform, bytes, at, end, unit_budget - units);
+                    if (run.taken.units > 0) {
+                        local = run.writer;
+                        at += run.taken.bytes;
+                        units += run.taken.units;
                         plain_from = at;
                         continue;
                     }
