@@ -850,17 +850,27 @@ bool hand_on_macro(TextToMacro& conversion)
     return hand_on_buffer(conversion.macro, conversion.sink.take_macro, conversion.sink.context);
 }
 
+// Whether `buffer` is to be handed on before the next step: it may not hold
+// `share`, or it is more than half full. A step takes as many units as the
+// worst case of each leaves room for, which with spellings is many times
+// what a unit types: handed on only once nearly full, the buffers would
+// leave the last steps before it a few units each.
+constexpr bool low_on_room(const OutputBuffer& buffer, std::size_t share)
+{
+    return buffer_room(buffer) < std::max(share, buffer.capacity / 2);
+}
+
 // Hands on each buffer that may not hold the next unit's share, with the
-// share of the units that wait.
+// share of the units that wait, or that is more than half full.
 bool make_room(TextToMacro& conversion)
 {
     const std::size_t units = conversion.waiting_room + 1;
     const bool places_full = conversion.places.data != nullptr &&
                              conversion.places.capacity - conversion.places.size < units;
-    if ((buffer_room(conversion.reports) < conversion.report_room * units || places_full) &&
+    if ((low_on_room(conversion.reports, conversion.report_room * units) || places_full) &&
         !hand_on_reports(conversion))
         return false;
-    return buffer_room(conversion.macro) >= conversion.macro_room * units || hand_on_macro(conversion);
+    return !low_on_room(conversion.macro, conversion.macro_room * units) || hand_on_macro(conversion);
 }
 
 // Whether what the decoder holds can be converted without more input: bytes
