@@ -123,6 +123,24 @@ template <InputMode MODE, bool LOCATE>
     writer.messages = write_unknown_code_line(writer.messages, unit, MODE);
 }
 
+// Types the spelling of a unit without a key, with --translit, or else a report line.
+template <InputMode MODE, bool LOCATE>
+[[gnu::always_inline]] inline void spell_unit(UnitWriter& writer, char32_t unit, std::uint64_t index,
+                                              std::uint64_t line, std::uint64_t column)
+{
+    const Spelled spelled = type_spelling<MODE>(unit, writer.macro, writer.lower_mode);
+    writer.macro = spelled.macro;
+    writer.lower_mode = spelled.lower_mode;
+    if (!spelled.typed) {
+        report_unit<MODE, LOCATE>(writer, unit, index, line, column);
+        return;
+    }
+    if constexpr (LOCATE) {
+        if (writer.places != nullptr)
+            *writer.places++ = {index, line, column, unit, true};
+    }
+}
+
 // Types a unit that stands at `index`, `line`, `column`: its records, or
 // without a key its spelling with --translit, or else a report line.
 template <InputMode MODE, bool LOCATE>
@@ -130,20 +148,25 @@ template <InputMode MODE, bool LOCATE>
                                              std::uint64_t line, std::uint64_t column)
 {
     const UnitRecords& records = type_records(writer.macro, writer.lower_mode, unit_records_index(unit));
-    bool reported = !records.known;
-    if (reported && writer.transliterate) [[unlikely]] {
-        const Spelled spelled = type_spelling<MODE>(unit, writer.macro, writer.lower_mode);
-        reported = !spelled.typed;
-        writer.macro = spelled.macro;
-        writer.lower_mode = spelled.lower_mode;
-        if constexpr (LOCATE) {
-            if (spelled.typed && writer.places != nullptr)
-                *writer.places++ = {index, line, column, unit, true};
-        }
-    }
-    if (reported) [[unlikely]]
+    if (records.known) [[likely]]
+        return;
+    if (writer.transliterate) [[unlikely]]
+        spell_unit<MODE, LOCATE>(writer, unit, index, line, column);
+    else
         report_unit<MODE, LOCATE>(writer, unit, index, line, column);
 }
+
+// No unit beyond ASCII has a key, and none changes the case: where text is
+// spelled, such a unit goes to its spelling without typing its (empty) records.
+constexpr bool KEYS_ONLY_IN_ASCII = [] {
+    for (std::size_t index = 0x80; index < 0x100; ++index) {
+        if (UNIT_RECORDS[0][index].known || UNIT_RECORDS[0][index].size != 0 || UNIT_RECORDS[1][index].size != 0 ||
+            CASE_AFTER.bits[index] != 0b10)
+            return false;
+    }
+    return true;
+}();
+static_assert(KEYS_ONLY_IN_ASCII, "units beyond ASCII type nothing and leave the case alone");
 
 // Moves the place on past `unit`.
 template <bool LOCATE> [[gnu::always_inline]] inline void advance(UnitWriter& writer, char32_t unit)
@@ -686,7 +709,10 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
             if (transform == -1) {
                 // As convert_unit does, without a second look for a run.
                 keep_before(queue, step.unit);
-                type_unit<InputMode::Utf8, LOCATE>(local, step.unit, local.unit, local.line, local.column);
+                if (step.unit >= 0x80)
+                    spell_unit<InputMode::Utf8, LOCATE>(local, step.unit, local.unit, local.line, local.column);
+                else
+                    type_unit<InputMode::Utf8, LOCATE>(local, step.unit, local.unit, local.line, local.column);
                 advance<LOCATE>(local, step.unit);
             } else {
                 if (transform >= 0) {
