@@ -254,33 +254,58 @@ bool group_text(std::span<const char32_t> codes, std::size_t units, char* text, 
     return true;
 }
 
-// Types a group of waiting units as the rules spelled it; where it cannot
-// be typed, each unit on its own: its records, or a report line.
+// The places of the units without a key among `units`, typed as spelled.
+template <bool LOCATE>
+void place_spelled(UnitWriter& writer, const WaitingUnit* units, std::size_t count)
+{
+    if constexpr (LOCATE) {
+        if (writer.places == nullptr)
+            return;
+        for (std::size_t u = 0; u < count; ++u) {
+            const WaitingUnit& waiting = units[u];
+            if (!UNIT_RECORDS[0][unit_records_index(waiting.unit)].known)
+                *writer.places++ = {waiting.index, waiting.line, waiting.column, waiting.unit, true};
+        }
+    }
+}
+
+// Types a group of waiting units as the rules spelled it, and adds its text
+// to what the run types; where it cannot be typed, each unit on its own:
+// its records, or a report line (and the run is not typed whole).
 template <InputMode MODE, bool LOCATE>
 void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
-                std::span<const char32_t> codes)
+                std::span<const char32_t> codes, TypedRun& typed_run)
 {
     char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
     std::size_t size = 0;
-    const bool typed = group_text(codes, count, text, size);
-    if (typed) {
+    if (group_text(codes, count, text, size)) {
         for (std::size_t i = 0; i < size; ++i)
             type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
+        place_spelled<LOCATE>(writer, units + first, count);
+        if (typed_run.whole && typed_run.size + size <= sizeof typed_run.text) {
+            std::copy(text, text + size, typed_run.text + typed_run.size);
+            typed_run.size = static_cast<std::uint8_t>(typed_run.size + size);
+        } else {
+            typed_run.whole = false;
+        }
+        return;
     }
+    typed_run.whole = false;
     for (std::size_t u = first; u < first + count; ++u) {
         const WaitingUnit& waiting = units[u];
-        const bool has_key = UNIT_RECORDS[0][unit_records_index(waiting.unit)].known;
-        if (typed) {
-            if constexpr (LOCATE) {
-                if (!has_key && writer.places != nullptr)
-                    *writer.places++ = {waiting.index, waiting.line, waiting.column, waiting.unit, true};
-            }
-        } else if (has_key) {
+        if (UNIT_RECORDS[0][unit_records_index(waiting.unit)].known)
             type_records(writer.macro, writer.lower_mode, unit_records_index(waiting.unit));
-        } else {
+        else
             report_unit<MODE, LOCATE>(writer, waiting.unit, waiting.index, waiting.line, waiting.column);
-        }
     }
+}
+
+// The characters a run gave join the ring, as far as it reaches.
+void keep_all_before(RomanQueue& queue, std::span<const char32_t> codes)
+{
+    const std::size_t from = codes.size() > ROMAN_CONTEXT_BEFORE ? codes.size() - ROMAN_CONTEXT_BEFORE : 0;
+    for (std::size_t i = from; i < codes.size(); ++i)
+        keep_before(queue, codes[i]);
 }
 
 // Types a run of `run_size` units by the rules of `transform`, with the
@@ -295,10 +320,22 @@ void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::
     for (std::size_t i = 0; i < run_size; ++i)
         run_codes[i] = units[i].character;
     char32_t before[ROMAN_CONTEXT_BEFORE];
-    const std::size_t before_size = context_before(queue, before);
+    const std::span<const char32_t> context(before, context_before(queue, before));
+    const std::span<const char32_t> codes(run_codes, run_size);
+    // A run that came before in the same context types what it typed then.
+    const int found = find_cached_run(queue.cache, transform, context, codes, after);
+    if (found >= 0 && queue.typed_runs[found].whole) {
+        const TypedRun& typed_run = queue.typed_runs[found];
+        for (std::size_t i = 0; i < typed_run.size; ++i)
+            type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(typed_run.text[i]));
+        place_spelled<LOCATE>(writer, units, run_size);
+        keep_all_before(queue, cached_run_codes(queue.cache, found));
+        return;
+    }
     RomanRun& run = queue.run;
-    romanize_run_cached(queue.cache, transform, std::span(before, before_size), std::span(run_codes, run_size), after,
-                        run);
+    const int slot = romanize_run_cached(queue.cache, transform, context, codes, after, run);
+    TypedRun typed_run;
+    typed_run.whole = true;
     // A group's characters follow one another, in the order of the groups.
     std::size_t code_at = 0;
     for (std::size_t first = 0; first < run_size;) {
@@ -308,12 +345,14 @@ void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::
         const std::size_t codes_from = code_at;
         while (code_at < run.size && run.unit_of[code_at] == first)
             ++code_at;
-        type_group<MODE, LOCATE>(writer, units, first, count, std::span(run.codes + codes_from, code_at - codes_from));
+        type_group<MODE, LOCATE>(writer, units, first, count, std::span(run.codes + codes_from, code_at - codes_from),
+                                 typed_run);
         first += count;
     }
     assert(code_at == run.size && "the groups' characters come in the order of the groups");
-    for (std::size_t i = 0; i < run.size; ++i)
-        keep_before(queue, run.codes[i]);
+    if (slot >= 0)
+        queue.typed_runs[slot] = typed_run;
+    keep_all_before(queue, std::span(run.codes, run.size));
 }
 
 // Types the waiting units whose spelling is known by now: those that start

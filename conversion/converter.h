@@ -56,6 +56,14 @@ struct WaitingUnit {
 // may look at.
 inline constexpr std::size_t ROMAN_QUEUE_CAPACITY = LONGEST_ROMAN_RUN + ROMAN_CONTEXT_AFTER;
 
+// What a run kept in the cache types, where each of its groups was typed as
+// the rules spelled it (`whole`): its ASCII, typed again as it comes again.
+struct TypedRun {
+    bool whole = false;
+    std::uint8_t size = 0;
+    char text[LONGEST_TRANSLITERATION * ROMAN_CACHED_RUN];
+};
+
 // With --translit, the units that wait, and the characters before them that
 // the rules may look at.
 struct RomanQueue {
@@ -76,6 +84,7 @@ struct RomanQueue {
     std::size_t before_count = 0;
     RomanRun run;
     RomanCache cache;
+    TypedRun typed_runs[ROMAN_CACHE_SLOTS];  // by the cache's slots
 };
 
 // Everything a run carries from one block of input to the next.

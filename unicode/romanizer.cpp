@@ -523,20 +523,38 @@ bool same_context(std::span<const char32_t> context, const char32_t* kept, std::
 
 }  // namespace
 
-void romanize_run_cached(RomanCache& cache, int transform, std::span<const char32_t> before,
-                         std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result)
+int find_cached_run(const RomanCache& cache, int transform, std::span<const char32_t> before,
+                    std::span<const char32_t> run, std::span<const char32_t> after)
 {
-    RomanCacheEntry& entry = cache.entries[cache_slot(transform, run)];
-    if (entry.transform == transform && entry.run_size == run.size() &&
-        std::equal(run.begin(), run.end(), entry.run) &&
-        same_context(before, entry.before, entry.before_size, entry.before_whole, true) &&
-        same_context(after, entry.after, entry.after_size, entry.after_whole, false)) {
+    const std::size_t slot = cache_slot(transform, run);
+    const RomanCacheEntry& entry = cache.entries[slot];
+    const bool found = entry.transform == transform && entry.run_size == run.size() &&
+                       std::equal(run.begin(), run.end(), entry.run) &&
+                       same_context(before, entry.before, entry.before_size, entry.before_whole, true) &&
+                       same_context(after, entry.after, entry.after_size, entry.after_whole, false);
+    return found ? static_cast<int>(slot) : -1;
+}
+
+std::span<const char32_t> cached_run_codes(const RomanCache& cache, int slot)
+{
+    const RomanCacheEntry& entry = cache.entries[static_cast<std::size_t>(slot)];
+    return std::span(entry.codes, entry.output_size);
+}
+
+int romanize_run_cached(RomanCache& cache, int transform, std::span<const char32_t> before,
+                        std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result)
+{
+    const int found = find_cached_run(cache, transform, before, run, after);
+    if (found >= 0) {
+        const RomanCacheEntry& entry = cache.entries[static_cast<std::size_t>(found)];
         std::copy(entry.codes, entry.codes + entry.output_size, result.codes);
         std::copy(entry.unit_of, entry.unit_of + entry.output_size, result.unit_of);
         std::copy(entry.group_of, entry.group_of + run.size(), result.group_of);
         result.size = entry.output_size;
-        return;
+        return found;
     }
+    const std::size_t slot = cache_slot(transform, run);
+    RomanCacheEntry& entry = cache.entries[slot];
     Text text;
     romanize(transform, before, run, after, result, text);
     // Kept where it would have fitted whatever the context's size, as it
@@ -545,7 +563,7 @@ void romanize_run_cached(RomanCache& cache, int transform, std::span<const char3
                       text.longest_run + static_cast<int>(ROMAN_CONTEXT_BEFORE + ROMAN_CONTEXT_AFTER) <=
                           static_cast<int>(ROMAN_TEXT_CAPACITY);
     if (!keep)
-        return;
+        return -1;
     const std::size_t before_size = text.before_end_seen ? before.size() : static_cast<std::size_t>(text.before_seen);
     const std::size_t after_size = text.after_end_seen ? after.size() : static_cast<std::size_t>(text.after_seen);
     entry.transform = static_cast<std::int8_t>(transform);
@@ -561,4 +579,5 @@ void romanize_run_cached(RomanCache& cache, int transform, std::span<const char3
     std::copy(result.codes, result.codes + result.size, entry.codes);
     std::copy(result.unit_of, result.unit_of + result.size, entry.unit_of);
     std::copy(result.group_of, result.group_of + run.size(), entry.group_of);
+    return static_cast<int>(slot);
 }

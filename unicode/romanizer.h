@@ -129,11 +129,23 @@ struct RomanCacheEntry {
     std::uint8_t group_of[ROMAN_CACHED_RUN];
 };
 
+inline constexpr std::size_t ROMAN_CACHE_SLOTS = std::size_t{1} << ROMAN_CACHE_SLOT_BITS;
+
 struct RomanCache {
-    RomanCacheEntry entries[std::size_t{1} << ROMAN_CACHE_SLOT_BITS];
+    RomanCacheEntry entries[ROMAN_CACHE_SLOTS];
 };
+
+// The slot that keeps `run` as romanized in this context (the same as far
+// as its rules looked), or -1.
+int find_cached_run(const RomanCache& cache, int transform, std::span<const char32_t> before,
+                    std::span<const char32_t> run, std::span<const char32_t> after);
+
+// What the run kept in `slot` gave.
+std::span<const char32_t> cached_run_codes(const RomanCache& cache, int slot);
 
 // As romanize_run, through the cache: the same result, sooner where the run
 // came before in a context that was the same as far as its rules looked.
-void romanize_run_cached(RomanCache& cache, int transform, std::span<const char32_t> before,
-                         std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result);
+// Gives the slot that keeps it now, or -1; a slot filled again here keeps
+// another run than before, so whatever a caller knew of it is gone.
+int romanize_run_cached(RomanCache& cache, int transform, std::span<const char32_t> before,
+                        std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result);

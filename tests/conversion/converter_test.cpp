@@ -381,6 +381,51 @@ TEST(Converter, ReportsUnitsAboveFFFFWithAllTheirDigits)
     }
 }
 
+// What a macro of records types on the keyboard.
+std::vector<std::uint16_t> typed_by(const Bytes& records)
+{
+    Bytes macro = bytes_of(std::string("Ixo-KeyMacro\0\0\0\0", 16));
+    macro.insert(macro.end(), records.begin(), records.end());
+    const keyboard_model::Playback playback = keyboard_model::play_back(macro);
+    EXPECT_EQ(playback.fault, "");
+    return playback.typed;
+}
+
+TEST(Converter, WordsThatComeAgainTypeAsInTheirOwnContext)
+{
+    // Many more distinct words than the converter keeps of the runs it
+    // spelled, each in contexts that change its spelling (a word's start,
+    // after a Latin letter, before one), again and again: each piece types
+    // what it types converted on its own, with the same eight characters of
+    // space around it, whatever ran through the converter before.
+    const char* const letters[] = {"\xD0\xB5", "\xD0\xB6", "\xD1\x91", "\xD1\x8E", "\xD0\xB0", "\xD1\x82",
+                                   "\xD1\x81", "\xD0\xAA", "\xD0\x95", "\xD1\x8C", "\xD1\x8F", "\xD0\xA9"};
+    const char* const before[] = {" ", "x", "."};
+    const char* const after[] = {" ", "Y", "!"};
+    const std::string space(8, ' ');
+    std::vector<std::string> pieces;
+    for (std::size_t round = 0; round < 2; ++round) {
+        for (std::size_t word = 0; word < 400; ++word) {
+            std::string letters_of_word;
+            for (std::size_t n = word + 3; n > 0; n /= 5)
+                letters_of_word += letters[(n * 7 + word) % 12];
+            pieces.push_back(space + before[word % 3] + letters_of_word + after[(word / 3 + round) % 3] + space);
+        }
+    }
+    const ConversionOptions spelled{.utf8 = true, .transliterate = true};
+    std::string whole_text;
+    std::vector<std::uint16_t> expected;
+    for (const std::string& piece : pieces) {
+        whole_text += piece;
+        const std::vector<std::uint16_t> typed = typed_by(convert_all(InputMode::Utf8, bytes_of(piece), 1 << 20, 1 << 20,
+                                                                      1 << 20, 0, spelled).macro);
+        expected.insert(expected.end(), typed.begin(), typed.end());
+    }
+    const ConversionOutput whole = convert_all(InputMode::Utf8, bytes_of(whole_text), 1 << 20, 1 << 20, 1 << 20, 0, spelled);
+    EXPECT_EQ(whole.messages, "");
+    EXPECT_EQ(typed_by(whole.macro), expected);
+}
+
 TEST(Converter, MacroTypesTheTextBackOnTheKeyboard)
 {
     for (InputMode mode : {InputMode::Byte, InputMode::Utf16Le, InputMode::Utf16Be}) {
