@@ -99,7 +99,8 @@ struct Spelled {
 // does. Otherwise types nothing, and says so. Takes and gives the cursors by
 // value: the unit loop's writer must not have its address taken, or the
 // stores of records would send its cursors back to memory at every unit.
-template <InputMode MODE> Spelled type_spelling(char32_t unit, unsigned char* macro, bool lower_mode)
+template <InputMode MODE>
+[[gnu::always_inline]] inline Spelled type_spelling(char32_t unit, unsigned char* macro, bool lower_mode)
 {
     const std::size_t number = find_spelling_number(spelled_character<MODE>(unit));
     if (!SPELLING_HAS_KEYS[number])
