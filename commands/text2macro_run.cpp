@@ -11,15 +11,10 @@ namespace {
 
 constexpr char PROGRAM[] = "text2macro";
 
-// The macro of one input block is about 17 times its size: a few writes each.
-constexpr std::size_t MACRO_CAPACITY = 256 * 1024;
-constexpr std::size_t REPORT_CAPACITY = 64 * 1024;
-
-unsigned char macro_block[MACRO_CAPACITY];
-unsigned char report_block[REPORT_CAPACITY];
+unsigned char macro_block[TEXT_SESSION_MACRO_CAPACITY];
+unsigned char report_block[TEXT_SESSION_REPORT_CAPACITY];
 // With --summary: the places of the characters without a key, as they come.
-constexpr std::size_t PLACE_CAPACITY = 4096;
-UnknownPlace place_block[PLACE_CAPACITY];
+UnknownPlace place_block[TEXT_SESSION_PLACE_CAPACITY];
 TextSession session;
 
 struct Run {
@@ -39,10 +34,10 @@ bool take_macro(void* context, std::span<const unsigned char> records)
 
 // The report is secondary: once standard error has failed, later lines are
 // dropped and the macro goes on.
-bool take_reports(void* context, std::span<const unsigned char> lines)
+bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace>)
 {
     Run& run = *static_cast<Run*>(context);
-    if (!run.report_lost)
+    if (!run.report_lost && !lines.empty())
         run.report_lost = write_stream(STANDARD_ERROR, lines.data(), lines.size()) != 0;
     return true;
 }
@@ -101,9 +96,11 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
     }
     set_binary_input();
     set_binary_output(run.output.stream);
-    const PlaceBuffer places{command.summary ? place_block : nullptr, command.summary ? PLACE_CAPACITY : 0, 0};
-    start_text_session(session, {macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0}, places,
-                       {&run, take_macro, take_reports, take_note, nullptr}, command.options, command.summary);
+    const PlaceBuffer places{command.summary ? place_block : nullptr, command.summary ? TEXT_SESSION_PLACE_CAPACITY : 0,
+                             0};
+    start_text_session(session, {macro_block, TEXT_SESSION_MACRO_CAPACITY, 0},
+                       {report_block, TEXT_SESSION_REPORT_CAPACITY, 0}, places,
+                       {&run, take_macro, take_reports, take_note}, command.options, command.summary);
     if (!convert_input(run)) {
         (void)hand_on_text_session(session);  // the report lines converted before the failure
         (void)close_main_output(PROGRAM, run.output, false);

@@ -334,7 +334,11 @@ void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::
         return;
     }
     RomanRun& run = queue.run;
-    const int slot = romanize_run_cached(queue.cache, transform, context, codes, after, run);
+    int slot = found;
+    if (found >= 0)
+        cached_run(queue.cache, found, run);
+    else
+        slot = romanize_run_and_keep(queue.cache, transform, context, codes, after, run);
     TypedRun typed_run;
     typed_run.whole = true;
     // A group's characters follow one another, in the order of the groups.

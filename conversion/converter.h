@@ -32,6 +32,10 @@ struct PlaceBuffer {
     std::size_t size;
 };
 
+// Report lines, with the places of the characters they are about.
+using TakeReports = bool (*)(void* context, std::span<const unsigned char> lines,
+                             std::span<const UnknownPlace> places);
+
 // What the stream produces goes on through these, whenever a buffer may not
 // hold the next unit's share and at the end; each returns false to stop the
 // conversion (a macro that cannot be written). `places` holds one entry per
@@ -39,7 +43,7 @@ struct PlaceBuffer {
 struct ConversionSink {
     void* context;
     TakeBytes take_macro;
-    bool (*take_reports)(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places);
+    TakeReports take_reports;
 };
 
 // A unit whose spelling waits for the characters after it.

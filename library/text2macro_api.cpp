@@ -19,10 +19,6 @@
 namespace {
 
 constexpr unsigned KNOWN_FLAGS = T2M_UTF8 | T2M_TRANSLIT | T2M_LINE_NUMBERS | T2M_SUMMARY;
-// As the command's buffers.
-constexpr std::size_t MACRO_CAPACITY = 256 * 1024;
-constexpr std::size_t REPORT_CAPACITY = 64 * 1024;
-constexpr std::size_t PLACE_CAPACITY = 4096;
 constexpr std::size_t TEXT_CAPACITY = 512 * 1024;
 constexpr std::size_t LONGEST_LANGUAGE = 8;
 
@@ -38,9 +34,9 @@ bool hand_to(t2m_take take, void* context, std::span<const unsigned char> bytes)
 
 struct t2m_converter {
     TextSession session;
-    unsigned char macro[MACRO_CAPACITY];
-    unsigned char reports[REPORT_CAPACITY];
-    UnknownPlace places[PLACE_CAPACITY];
+    unsigned char macro[TEXT_SESSION_MACRO_CAPACITY];
+    unsigned char reports[TEXT_SESSION_REPORT_CAPACITY];
+    UnknownPlace places[TEXT_SESSION_PLACE_CAPACITY];
     char language[LONGEST_LANGUAGE + 1];
     t2m_take take_macro;
     t2m_take take_reports;
@@ -67,7 +63,7 @@ bool take_macro(void* context, std::span<const unsigned char> bytes)
     return hand_to(converter.take_macro, converter.context, bytes);
 }
 
-bool take_reports(void* context, std::span<const unsigned char> bytes)
+bool take_reports(void* context, std::span<const unsigned char> bytes, std::span<const UnknownPlace>)
 {
     const t2m_converter& converter = *static_cast<const t2m_converter*>(context);
     return hand_to(converter.take_reports, converter.context, bytes);
@@ -78,7 +74,7 @@ bool take_note(void* context, const char* what, const char* reason)
 {
     char line[256];
     const std::size_t size = standard_input_note(line, what, reason);
-    return take_reports(context, std::span(reinterpret_cast<const unsigned char*>(line), size));
+    return take_reports(context, std::span(reinterpret_cast<const unsigned char*>(line), size), {});
 }
 
 bool take_text(void* context, std::span<const unsigned char> bytes)
@@ -164,7 +160,7 @@ template <typename Work> int guarded(t2m_converter& converter, Work work)
     }
 }
 
-// Both outputs of a one-shot call, handed to the converter or the player as one context.
+// Both outputs of a one-shot conversion, handed to the converter as one context.
 struct CollectedPair {
     Collected first;
     Collected second;
@@ -227,9 +223,10 @@ int t2m_converter_new(const t2m_options* options, t2m_take take_macro_, t2m_take
     made->pending = 0;
     made->stopped = false;
     made->finished = false;
-    start_text_session(made->session, {made->macro, MACRO_CAPACITY, 0}, {made->reports, REPORT_CAPACITY, 0},
-                       {summary ? made->places : nullptr, summary ? PLACE_CAPACITY : 0, 0},
-                       {made, take_macro, take_reports, take_note, nullptr}, conversion, summary);
+    start_text_session(made->session, {made->macro, TEXT_SESSION_MACRO_CAPACITY, 0},
+                       {made->reports, TEXT_SESSION_REPORT_CAPACITY, 0},
+                       {summary ? made->places : nullptr, summary ? TEXT_SESSION_PLACE_CAPACITY : 0, 0},
+                       {made, take_macro, take_reports, take_note}, conversion, summary);
     *converter = made;
     return T2M_OK;
 }
@@ -379,22 +376,22 @@ int t2m_play(const void* macro, size_t macro_size, char** text, size_t* text_siz
         return T2M_EINVAL;
     *text = nullptr;
     *text_size = 0;
-    CollectedPair collected;
+    Collected collected;
     t2m_player* player = nullptr;
-    int result = t2m_player_new(collect_first, &collected, &player);
+    int result = t2m_player_new(collect, &collected, &player);
     if (result == T2M_OK) {
         result = t2m_player_feed(player, macro, macro_size);
         if (result == T2M_OK || result == T2M_PROBLEM)
             result = t2m_player_finish(player, problem);
     }
     t2m_player_free(player);
-    if (collected.first.out_of_memory)
+    if (collected.out_of_memory)
         result = T2M_ENOMEM;
     if (result != T2M_OK && result != T2M_PROBLEM) {
-        std::free(collected.first.data);
+        std::free(collected.data);
         return result;
     }
-    give(collected.first, true, reinterpret_cast<void**>(text), text_size);
+    give(collected, true, reinterpret_cast<void**>(text), text_size);
     return result;
 }
 

@@ -21,14 +21,13 @@ bool take_macro(void* context, std::span<const unsigned char> records)
 bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places)
 {
     TextSession& session = *static_cast<TextSession*>(context);
-    if (session.sink.take_places != nullptr && !session.sink.take_places(session.sink.context, places))
-        return false;
-    if (!session.summarizing)
-        return session.sink.take_reports(session.sink.context, lines);
-    for (const UnknownPlace& place : places)
-        if (!place.spelled)
-            count_reported(session.summary, place);
-    return true;
+    if (session.summarizing) {
+        for (const UnknownPlace& place : places)
+            if (!place.spelled)
+                count_reported(session.summary, place);
+        lines = {};
+    }
+    return session.sink.take_reports(session.sink.context, lines, places);
 }
 
 bool note(TextSession& session, const char* what, const char* reason)
@@ -171,7 +170,7 @@ bool finish_text_session(TextSession& session)
     for (std::size_t said = 0; said < session.summary.entries.size();) {
         const SummaryLinesWritten lines = write_summary_lines(session.summary, session.conversion.state.decoder.mode,
                                                               said, std::span(out.data, out.capacity));
-        if (!session.sink.take_reports(session.sink.context, std::span(out.data, lines.size)))
+        if (!session.sink.take_reports(session.sink.context, std::span(out.data, lines.size), {}))
             return false;
         said += lines.entries;
     }

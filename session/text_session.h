@@ -18,18 +18,26 @@
 // stay in cache.
 inline constexpr std::size_t TEXT_SESSION_BLOCK = 64 * 1024;
 
+// The buffers the command and the library give a session: the macro of a
+// block is about 17 times its size, a few writes each; places are kept only
+// for the summary.
+inline constexpr std::size_t TEXT_SESSION_MACRO_CAPACITY = 256 * 1024;
+inline constexpr std::size_t TEXT_SESSION_REPORT_CAPACITY = 64 * 1024;
+inline constexpr std::size_t TEXT_SESSION_PLACE_CAPACITY = 4096;
+
 // Where the session hands on what it produced; each returns false to stop
 // (a macro that cannot be written). A note is a line about the input,
 // "WHAT: REASON", which the caller writes with its program's name and the
 // input's; the report lines before it have been handed on first. Without
-// `take_note` nothing is said of the input. `take_places`, where given, has
-// the places of the characters without a key before their lines.
+// `take_note` nothing is said of the input. The report lines come with the
+// places of their characters, as the conversion gives them; with the
+// summary, the places come alone as the text goes, and the summary's lines
+// alone at the end.
 struct TextSessionSink {
     void* context;
     TakeBytes take_macro;
-    TakeBytes take_reports;
+    TakeReports take_reports;
     bool (*take_note)(void* context, const char* what, const char* reason);
-    bool (*take_places)(void* context, std::span<const UnknownPlace> places);
 };
 
 struct TextSession {

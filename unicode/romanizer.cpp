@@ -535,24 +535,24 @@ int find_cached_run(const RomanCache& cache, int transform, std::span<const char
     return found ? static_cast<int>(slot) : -1;
 }
 
+void cached_run(const RomanCache& cache, int slot, RomanRun& result)
+{
+    const RomanCacheEntry& entry = cache.entries[static_cast<std::size_t>(slot)];
+    std::copy(entry.codes, entry.codes + entry.output_size, result.codes);
+    std::copy(entry.unit_of, entry.unit_of + entry.output_size, result.unit_of);
+    std::copy(entry.group_of, entry.group_of + entry.run_size, result.group_of);
+    result.size = entry.output_size;
+}
+
 std::span<const char32_t> cached_run_codes(const RomanCache& cache, int slot)
 {
     const RomanCacheEntry& entry = cache.entries[static_cast<std::size_t>(slot)];
     return std::span(entry.codes, entry.output_size);
 }
 
-int romanize_run_cached(RomanCache& cache, int transform, std::span<const char32_t> before,
-                        std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result)
+int romanize_run_and_keep(RomanCache& cache, int transform, std::span<const char32_t> before,
+                          std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result)
 {
-    const int found = find_cached_run(cache, transform, before, run, after);
-    if (found >= 0) {
-        const RomanCacheEntry& entry = cache.entries[static_cast<std::size_t>(found)];
-        std::copy(entry.codes, entry.codes + entry.output_size, result.codes);
-        std::copy(entry.unit_of, entry.unit_of + entry.output_size, result.unit_of);
-        std::copy(entry.group_of, entry.group_of + run.size(), result.group_of);
-        result.size = entry.output_size;
-        return found;
-    }
     const std::size_t slot = cache_slot(transform, run);
     RomanCacheEntry& entry = cache.entries[slot];
     Text text;

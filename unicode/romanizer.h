@@ -136,16 +136,18 @@ struct RomanCache {
 };
 
 // The slot that keeps `run` as romanized in this context (the same as far
-// as its rules looked), or -1.
+// as its rules looked), or -1. What it gives is what romanize_run gives.
 int find_cached_run(const RomanCache& cache, int transform, std::span<const char32_t> before,
                     std::span<const char32_t> run, std::span<const char32_t> after);
 
-// What the run kept in `slot` gave.
+// The run kept in `slot`, as romanize_run gave it.
+void cached_run(const RomanCache& cache, int slot, RomanRun& result);
+
+// The characters the run kept in `slot` gave.
 std::span<const char32_t> cached_run_codes(const RomanCache& cache, int slot);
 
-// As romanize_run, through the cache: the same result, sooner where the run
-// came before in a context that was the same as far as its rules looked.
-// Gives the slot that keeps it now, or -1; a slot filled again here keeps
+// As romanize_run, for a run the cache does not hold, and keeps it where it
+// can: gives the slot that keeps it now, or -1. A slot filled again keeps
 // another run than before, so whatever a caller knew of it is gone.
-int romanize_run_cached(RomanCache& cache, int transform, std::span<const char32_t> before,
-                        std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result);
+int romanize_run_and_keep(RomanCache& cache, int transform, std::span<const char32_t> before,
+                          std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result);

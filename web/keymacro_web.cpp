@@ -77,11 +77,9 @@ bool is_utf16(InputMode mode)
     return mode == InputMode::Utf16Le || mode == InputMode::Utf16Be;
 }
 
-// The places come first, and their lines next (none with the summary):
-// JavaScript has each line's places with it.
-std::size_t places_taken = 0;
-
-bool take_places(void*, std::span<const UnknownPlace> taken)
+// The lines (none with the summary but its own at the end) go to JavaScript
+// with the places of their characters.
+bool take_reports(void*, std::span<const unsigned char> lines, std::span<const UnknownPlace> taken)
 {
     const bool utf16 = is_utf16(session.conversion.state.decoder.mode);
     for (std::size_t i = 0; i < taken.size(); ++i) {
@@ -96,18 +94,7 @@ bool take_places(void*, std::span<const UnknownPlace> taken)
         values[3] = static_cast<double>(taken[i].code);
         values[4] = taken[i].spelled ? 1 : 0;
     }
-    places_taken = taken.size();
-    if (session.summarizing && places_taken > 0) {
-        take_reports_in_js(report_block, 0, place_values, places_taken);
-        places_taken = 0;
-    }
-    return true;
-}
-
-bool take_reports(void*, std::span<const unsigned char> lines)
-{
-    take_reports_in_js(lines.data(), lines.size(), place_values, places_taken);
-    places_taken = 0;
+    take_reports_in_js(lines.data(), lines.size(), place_values, taken.size());
     return true;
 }
 
@@ -283,12 +270,11 @@ EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int tran
     const bool chosen = language >= 0 && static_cast<std::size_t>(language) < ROMAN_TRANSFORM_COUNT;
     start_text_session(session, {macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
                        {places, PLACE_CAPACITY, 0},
-                       {nullptr, take_macro, take_reports, notes != 0 ? take_note : nullptr, take_places},
+                       {nullptr, take_macro, take_reports, notes != 0 ? take_note : nullptr},
                        {utf8 != 0, line_numbers != 0, transliterate != 0 || chosen,
                         chosen ? ROMAN_TRANSFORMS[language].language : ""},
                        summary_wanted != 0);
     converting = true;
-    places_taken = 0;
     pair_count = 0;
     last_place = UnknownPlace{~std::uint64_t{0}, 0, 0, 0, false};
 }

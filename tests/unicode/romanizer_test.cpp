@@ -175,6 +175,7 @@ TEST(Romanizer, TheCacheGivesWhatTheRulesGive)
     static RomanCache cache;
     static RomanRun expected;
     static RomanRun cached;
+    std::size_t hits = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& language : languages) {
             ASSERT_GE(language.transform, 0);
@@ -183,7 +184,13 @@ TEST(Romanizer, TheCacheGivesWhatTheRulesGive)
                     for (const char* run : language.runs) {
                         const std::u32string b = code_points(before), r = code_points(run), a = code_points(after);
                         romanize_run(language.transform, b, r, a, expected);
-                        romanize_run_cached(cache, language.transform, b, r, a, cached);
+                        const int found = find_cached_run(cache, language.transform, b, r, a);
+                        if (found >= 0) {
+                            cached_run(cache, found, cached);
+                            ++hits;
+                        } else {
+                            romanize_run_and_keep(cache, language.transform, b, r, a, cached);
+                        }
                         SCOPED_TRACE(std::string(before) + "|" + run + "|" + after);
                         ASSERT_EQ(cached.size, expected.size);
                         EXPECT_EQ(std::u32string_view(cached.codes, cached.size),
@@ -197,6 +204,7 @@ TEST(Romanizer, TheCacheGivesWhatTheRulesGive)
             }
         }
     }
+    EXPECT_GT(hits, 0u) << "the runs kept are found again";
 }
 
 }  // namespace
