@@ -55,10 +55,11 @@ void converter_throughput(benchmark::State& state, bool unknown_heavy, InputMode
     std::vector<unsigned char> macro_block(256 * 1024);
     std::vector<unsigned char> message_block(64 * 1024);
     for (auto _ : state) {
-        TextToMacro conversion =
-            start_text_to_macro({macro_block.data(), macro_block.size(), 0},
-                                {message_block.data(), message_block.size(), 0}, {nullptr, 0, 0},
-                                {nullptr, take_macro, take_reports});
+        TextToMacro conversion;
+        if (!start_text_to_macro(conversion, {macro_block.data(), macro_block.size(), 0},
+                                 {message_block.data(), message_block.size(), 0}, {nullptr, 0, 0},
+                                 {nullptr, take_macro, take_reports}))
+            return;
         convert_text(conversion, text);
         finish_text(conversion);
     }

@@ -1,6 +1,7 @@
 // The run of text2macro: reads blocks, converts them, writes the results.
 #include "commands/text2macro_run.h"
 
+#include <cerrno>
 #include <span>
 
 #include "commands/command_output.h"
@@ -98,9 +99,13 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
     set_binary_output(run.output.stream);
     const PlaceBuffer places{command.summary ? place_block : nullptr, command.summary ? TEXT_SESSION_PLACE_CAPACITY : 0,
                              0};
-    start_text_session(session, {macro_block, TEXT_SESSION_MACRO_CAPACITY, 0},
-                       {report_block, TEXT_SESSION_REPORT_CAPACITY, 0}, places,
-                       {&run, take_macro, take_reports, take_note}, command.options, command.summary);
+    if (!start_text_session(session, {macro_block, TEXT_SESSION_MACRO_CAPACITY, 0},
+                            {report_block, TEXT_SESSION_REPORT_CAPACITY, 0}, places,
+                            {&run, take_macro, take_reports, take_note}, command.options, command.summary)) {
+        (void)close_main_output(PROGRAM, run.output, false);
+        say_failure(PROGRAM, run.input, "cannot convert", ENOMEM);
+        return EXIT_STATUS_FAILURE;
+    }
     if (!convert_input(run)) {
         (void)hand_on_text_session(session);  // the report lines converted before the failure
         (void)close_main_output(PROGRAM, run.output, false);

@@ -270,12 +270,20 @@ void place_spelled(UnitWriter& writer, const WaitingUnit* units, std::size_t cou
     }
 }
 
+// What a run types as the rules spelled each of its groups: its ASCII,
+// kept while it is short enough for a typed word.
+struct TypedText {
+    bool whole;  // every group was typed as the rules spelled it, and all of it is here
+    std::size_t size;
+    char text[TYPED_WORD_TEXT];
+};
+
 // Types a group of waiting units as the rules spelled it, and adds its text
 // to what the run types; where it cannot be typed, each unit on its own:
 // its records, or a report line (and the run is not typed whole).
 template <InputMode MODE, bool LOCATE>
 void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
-                std::span<const char32_t> codes, TypedRun& typed_run)
+                std::span<const char32_t> codes, TypedText& typed)
 {
     char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
     std::size_t size = 0;
@@ -283,15 +291,15 @@ void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first,
         for (std::size_t i = 0; i < size; ++i)
             type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
         place_spelled<LOCATE>(writer, units + first, count);
-        if (typed_run.whole && typed_run.size + size <= sizeof typed_run.text) {
-            std::copy(text, text + size, typed_run.text + typed_run.size);
-            typed_run.size = static_cast<std::uint8_t>(typed_run.size + size);
+        if (typed.whole && typed.size + size <= sizeof typed.text) {
+            std::copy(text, text + size, typed.text + typed.size);
+            typed.size += size;
         } else {
-            typed_run.whole = false;
+            typed.whole = false;
         }
         return;
     }
-    typed_run.whole = false;
+    typed.whole = false;
     for (std::size_t u = first; u < first + count; ++u) {
         const WaitingUnit& waiting = units[u];
         if (UNIT_RECORDS[0][unit_records_index(waiting.unit)].known)
@@ -309,39 +317,134 @@ void keep_all_before(RomanQueue& queue, std::span<const char32_t> codes)
         keep_before(queue, codes[i]);
 }
 
-// Types a run of `run_size` units by the rules of `transform`, with the
-// characters `after` it that they may look at, and keeps what they gave
-// for the context of the next.
+// ---- Typed words ----
+
+// The first of the pair of slots that may keep `run`.
+std::size_t typed_word_pair(int transform, std::span<const char32_t> run)
+{
+    std::uint32_t hash = static_cast<std::uint32_t>(transform) * 0x9E3779B1u;
+    for (const char32_t code : run)
+        hash = (hash ^ code) * 0x9E3779B1u;
+    return (hash >> (32 - TYPED_WORD_PAIR_BITS)) * 2;
+}
+
+// Whether the `size` characters the rules saw (`whole`: and no more) are
+// those known, which are `known` in all.
+template <typename KnownAt>
+bool same_context(const char16_t* seen, std::size_t size, bool whole, std::size_t known, KnownAt known_at)
+{
+    if (whole ? known != size : known < size)
+        return false;
+    for (std::size_t i = 0; i < size; ++i)
+        if (seen[i] != known_at(i))
+            return false;
+    return true;
+}
+
+// Whether `word` is `run` in this context, where the queue's ring holds the
+// context before and `after` the one after.
+bool is_typed_word(const TypedWord& word, const RomanQueue& queue, int transform, std::span<const char32_t> run,
+                   std::span<const char32_t> after)
+{
+    if (word.transform != transform || word.run_size != run.size())
+        return false;
+    for (std::size_t i = 0; i < run.size(); ++i)
+        if (word.run[i] != run[i])
+            return false;
+    const std::size_t known_before = std::min(queue.before_count, ROMAN_CONTEXT_BEFORE);
+    const std::size_t before_from = queue.before_count - word.before_size;
+    const auto before_at = [&queue, before_from](std::size_t i) {
+        return queue.before[(before_from + i) & (ROMAN_CONTEXT_BEFORE - 1)];
+    };
+    const auto after_at = [after](std::size_t i) { return after[i]; };
+    return same_context(word.before, word.before_size, word.before_whole, known_before, before_at) &&
+           same_context(word.after, word.after_size, word.after_whole, after.size(), after_at);
+}
+
+// Marks `word`, and not the other of its pair, as used lately.
+void use_typed_word(TypedWord* pair, std::size_t way)
+{
+    pair[way].used_lately = true;
+    pair[way ^ 1].used_lately = false;
+}
+
+// The word typed before that `run` is in this context, or null.
+const TypedWord* find_typed_word(RomanQueue& queue, int transform, std::span<const char32_t> run,
+                                 std::span<const char32_t> after)
+{
+    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, run);
+    for (std::size_t way = 0; way < 2; ++way) {
+        if (is_typed_word(pair[way], queue, transform, run, after)) {
+            use_typed_word(pair, way);
+            return &pair[way];
+        }
+    }
+    return nullptr;
+}
+
+// Types a word typed before, and keeps what its rules gave for the context of the next.
+[[gnu::always_inline]] inline void type_typed_word(UnitWriter& writer, RomanQueue& queue, const TypedWord& word)
+{
+    for (std::size_t i = 0; i < word.text_size; ++i)
+        type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(word.text[i]));
+    for (std::size_t i = 0; i < word.tail_size; ++i)
+        keep_before(queue, word.tail[i]);
+}
+
+bool below_u10000(std::span<const char32_t> codes)
+{
+    return std::all_of(codes.begin(), codes.end(), [](char32_t code) { return code < 0x10000; });
+}
+
+// Keeps a run that the rules spelled and that was typed whole, where a
+// typed word can hold it; the ring still holds the context before it.
+void keep_typed_word(RomanQueue& queue, int transform, std::span<const char32_t> run, std::span<const char32_t> after,
+                     const RomanRun& spelled, const TypedText& typed)
+{
+    const std::size_t tail_size = std::min(spelled.size, ROMAN_CONTEXT_BEFORE);
+    const std::span<const char32_t> tail(spelled.codes + spelled.size - tail_size, tail_size);
+    char32_t before[ROMAN_CONTEXT_BEFORE];
+    const std::span<const char32_t> seen_before =
+        std::span<const char32_t>(before, context_before(queue, before)).last(spelled.before_seen);
+    const std::span<const char32_t> seen_after = after.first(spelled.after_seen);
+    if (!typed.whole || !spelled.repeatable || run.size() > TYPED_WORD_RUN || !below_u10000(run) ||
+        !below_u10000(seen_before) || !below_u10000(seen_after) || !below_u10000(tail))
+        return;
+    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, run);
+    const std::size_t way = pair[0].used_lately ? 1 : 0;
+    use_typed_word(pair, way);
+    TypedWord& word = pair[way];
+    word.transform = static_cast<std::int8_t>(transform);
+    word.run_size = static_cast<std::uint8_t>(run.size());
+    word.before_size = spelled.before_seen;
+    word.after_size = spelled.after_seen;
+    word.before_whole = spelled.before_whole;
+    word.after_whole = spelled.after_whole;
+    word.text_size = static_cast<std::uint8_t>(typed.size);
+    word.tail_size = static_cast<std::uint8_t>(tail_size);
+    std::copy(run.begin(), run.end(), word.run);
+    std::copy(seen_before.begin(), seen_before.end(), word.before);
+    std::copy(seen_after.begin(), seen_after.end(), word.after);
+    std::copy(tail.begin(), tail.end(), word.tail);
+    std::copy(typed.text, typed.text + typed.size, word.text);
+}
+
+// Types a run that is no typed word by the rules of `transform`, group by
+// group, keeps it as a typed word where it can, and keeps what the rules
+// gave for the context of the next.
 template <InputMode MODE, bool LOCATE>
-void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::size_t run_size,
-              std::span<const char32_t> after)
+void type_new_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::span<const char32_t> codes,
+                  std::span<const char32_t> after)
 {
     RomanQueue& queue = *writer.roman;
-    char32_t run_codes[LONGEST_ROMAN_RUN];
-    for (std::size_t i = 0; i < run_size; ++i)
-        run_codes[i] = units[i].character;
-    char32_t before[ROMAN_CONTEXT_BEFORE];
-    const std::span<const char32_t> context(before, context_before(queue, before));
-    const std::span<const char32_t> codes(run_codes, run_size);
-    // A run that came before in the same context types what it typed then.
-    const int found = find_cached_run(queue.cache, transform, context, codes, after);
-    if (found >= 0 && queue.typed_runs[found].whole) {
-        const TypedRun& typed_run = queue.typed_runs[found];
-        for (std::size_t i = 0; i < typed_run.size; ++i)
-            type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(typed_run.text[i]));
-        place_spelled<LOCATE>(writer, units, run_size);
-        keep_all_before(queue, cached_run_codes(queue.cache, found));
-        return;
-    }
     RomanRun& run = queue.run;
-    int slot = found;
-    if (found >= 0)
-        cached_run(queue.cache, found, run);
-    else
-        slot = romanize_run_and_keep(queue.cache, transform, context, codes, after, run);
-    TypedRun typed_run;
-    typed_run.whole = true;
+    char32_t before[ROMAN_CONTEXT_BEFORE];
+    romanize_run(transform, std::span(before, context_before(queue, before)), codes, after, run);
+    TypedText typed;
+    typed.whole = true;
+    typed.size = 0;
     // A group's characters follow one another, in the order of the groups.
+    const std::size_t run_size = codes.size();
     std::size_t code_at = 0;
     for (std::size_t first = 0; first < run_size;) {
         std::size_t count = 1;
@@ -351,13 +454,32 @@ void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::
         while (code_at < run.size && run.unit_of[code_at] == first)
             ++code_at;
         type_group<MODE, LOCATE>(writer, units, first, count, std::span(run.codes + codes_from, code_at - codes_from),
-                                 typed_run);
+                                 typed);
         first += count;
     }
     assert(code_at == run.size && "the groups' characters come in the order of the groups");
-    if (slot >= 0)
-        queue.typed_runs[slot] = typed_run;
+    keep_typed_word(queue, transform, codes, after, run, typed);
     keep_all_before(queue, std::span(run.codes, run.size));
+}
+
+// Types a run of `run_size` units by the rules of `transform`, with the
+// characters `after` it that they may look at, and keeps what they gave
+// for the context of the next.
+template <InputMode MODE, bool LOCATE>
+void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::size_t run_size,
+              std::span<const char32_t> after)
+{
+    char32_t run_codes[LONGEST_ROMAN_RUN];
+    for (std::size_t i = 0; i < run_size; ++i)
+        run_codes[i] = units[i].character;
+    const std::span<const char32_t> codes(run_codes, run_size);
+    // A run that came before in the same context types what it typed then.
+    if (const TypedWord* word = find_typed_word(*writer.roman, transform, codes, after)) {
+        type_typed_word(writer, *writer.roman, *word);
+        place_spelled<LOCATE>(writer, units, run_size);
+        return;
+    }
+    type_new_run<MODE, LOCATE>(writer, transform, units, codes, after);
 }
 
 // Types the waiting units whose spelling is known by now: those that start
@@ -651,59 +773,96 @@ Converted convert_utf16_characters(TextDecoder& decoder, std::span<const unsigne
 struct RunInBlock {
     UnitWriter writer;
     Converted taken;
+    bool typed;  // false: nothing was taken, and the run waits in the queue
 };
 
-// Types the run of the rules of `transform` that begins at `at`, where the
-// block holds it and the characters after it that the rules may look at,
-// and it fits in `units_left`: the common case, without the queue. Gives
-// what it took, or nothing where the run must wait in the queue after all.
-// The writer goes in and out by value, as for wait_for_context.
+constexpr bool NO_LINE_FEED_ON_RUNS = [] {
+    for (std::size_t t = 0; t < ROMAN_TRANSFORM_COUNT; ++t) {
+        if ((ROMAN_LOW_FILTERS[t]['\n' >> 6] >> ('\n' & 63) & 1) != 0)
+            return false;
+        const RomanSet& trigger = ROMAN_SETS[ROMAN_TRANSFORMS[t].trigger];
+        for (std::size_t r = 0; r < trigger.range_count; ++r)
+            if (ROMAN_RANGES[trigger.first_range + r].first <= '\n' && '\n' <= ROMAN_RANGES[trigger.first_range + r].last)
+                return false;
+    }
+    return true;
+}();
+static_assert(NO_LINE_FEED_ON_RUNS, "a run's units stand on one line");
+
+// Types the run of the rules of `transform` that the queue's waiting units
+// begin (all of them, `waiting` in number, maybe none) and that goes on at
+// `at`, where the block holds its rest and the characters after it that
+// the rules may look at, and that fits in `units_left`: the common case,
+// which the queue then leaves. Gives what it took of the block, or nothing
+// where the run must wait in the queue after all. The writer goes in and
+// out by value, as for wait_for_context.
 template <bool LOCATE>
-[[gnu::noinline]] RunInBlock type_run_in_block(UnitWriter writer, int transform, const unsigned char* bytes,
-                                              std::size_t at, std::size_t end, std::size_t units_left)
+[[gnu::noinline]] RunInBlock type_run_in_block(UnitWriter writer, int transform, std::size_t waiting,
+                                              const unsigned char* bytes, std::size_t at, std::size_t end,
+                                              std::size_t units_left)
 {
-    WaitingUnit units[LONGEST_ROMAN_RUN];
-    std::uint64_t index = writer.unit;
-    std::uint64_t line = writer.line;
-    std::uint64_t column = writer.column;
-    std::size_t size = 0;
+    RomanQueue& queue = *writer.roman;
+    // No line feed goes on a run: its units stand on one line.
+    char32_t codes[LONGEST_ROMAN_RUN];
+    for (std::size_t i = 0; i < waiting; ++i)
+        codes[i] = queue.waiting[i].character;
+    std::size_t size = waiting;
     std::size_t next = at;
     Utf8Step step = utf8_step_at(bytes, next, end);
-    for (;;) {
-        if (size == units_left)
-            return {writer, {0, 0}};
-        units[size++] = {step.unit, step.unit, index, line, column};
-        if constexpr (LOCATE) {
-            ++index;
-            line += step.unit == '\n' ? 1 : 0;
-            column = step.unit == '\n' ? 1 : column + 1;
-        }
+    if (step.size == 0)
+        return {writer, {0, 0}, false};
+    // The units that waited may be the whole run.
+    bool goes_on = waiting == 0 || (size < LONGEST_ROMAN_RUN && continues_roman_run(transform, step.unit));
+    while (goes_on) {
+        if (size - waiting == units_left)
+            return {writer, {0, 0}, false};
+        codes[size++] = step.unit;
         next += step.size;
         if (next == end)
-            return {writer, {0, 0}};
+            return {writer, {0, 0}, false};
         step = utf8_step_at(bytes, next, end);
         if (step.size == 0)
-            return {writer, {0, 0}};
-        if (size == LONGEST_ROMAN_RUN || !continues_roman_run(transform, step.unit))
-            break;
+            return {writer, {0, 0}, false};
+        goes_on = size < LONGEST_ROMAN_RUN && continues_roman_run(transform, step.unit);
     }
     char32_t after[ROMAN_CONTEXT_AFTER];
     const std::size_t after_wanted = roman_context_after(transform);
     std::size_t after_size = 0;
     for (std::size_t peek = next; after_size < after_wanted;) {
         if (peek == end)
-            return {writer, {0, 0}};
+            return {writer, {0, 0}, false};
         const Utf8Step later = utf8_step_at(bytes, peek, end);
         if (later.size == 0)
-            return {writer, {0, 0}};
+            return {writer, {0, 0}, false};
         after[after_size++] = later.unit;
         peek += later.size;
     }
-    type_run<InputMode::Utf8, LOCATE>(writer, transform, units, size, std::span(after, after_size));
-    writer.unit = index;
-    writer.line = line;
-    writer.column = column;
-    return {writer, {next - at, size}};
+    const std::span<const char32_t> run(codes, size);
+    const std::span<const char32_t> after_run(after, after_size);
+    const TypedWord* word = find_typed_word(queue, transform, run, after_run);
+    if (word != nullptr && !(LOCATE && writer.places != nullptr)) {
+        type_typed_word(writer, queue, *word);
+    } else {
+        // The units that waited stand where they were found, the others from where the writer is.
+        WaitingUnit units[LONGEST_ROMAN_RUN];
+        std::copy(queue.waiting, queue.waiting + waiting, units);
+        for (std::size_t i = waiting; i < size; ++i)
+            units[i] = {codes[i], codes[i], writer.unit + (i - waiting), writer.line, writer.column + (i - waiting)};
+        if (word != nullptr) {
+            type_typed_word(writer, queue, *word);
+            place_spelled<LOCATE>(writer, units, size);
+        } else {
+            type_new_run<InputMode::Utf8, LOCATE>(writer, transform, units, run, after_run);
+        }
+    }
+    if constexpr (LOCATE) {
+        writer.unit += size - waiting;
+        writer.column += size - waiting;
+    }
+    queue.size = 0;
+    queue.front_transform = -2;
+    writer.ascii_plain = ascii_plain(queue);
+    return {writer, {next - at, size - waiting}, true};
 }
 
 template <bool LOCATE, bool ROMAN>
@@ -749,6 +908,21 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
         if constexpr (ROMAN) {
             keep_plain(*local.roman, plain_from, at, byte_at);
             RomanQueue& queue = *local.roman;
+            // Units that wait are the start of a run that this block may
+            // hold the rest of (a block or a step ended within it): the
+            // run is typed as any other, and nothing waits after it.
+            if (queue.size > 0 && queue.front_transform >= 0 && !queue.front_run_ended &&
+                queue.front_run_size == queue.size) {
+                const RunInBlock run = type_run_in_block<LOCATE>(local, queue.front_transform, queue.size, bytes, at,
+                                                                 end, unit_budget - units);
+                if (run.typed) {
+                    local = run.writer;
+                    at += run.taken.bytes;
+                    units += run.taken.units;
+                    plain_from = at;
+                    continue;
+                }
+            }
             const int transform = queue.size == 0 ? run_start(queue, step.unit) : -2;
             if (transform == -1) {
                 // As convert_unit does, without a second look for a run.
@@ -760,8 +934,9 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
                 advance<LOCATE>(local, step.unit);
             } else {
                 if (transform >= 0) {
-                    const RunInBlock run = type_run_in_block<LOCATE>(local, transform, bytes, at, end, unit_budget - units);
-                    if (run.taken.units > 0) {
+                    const RunInBlock run =
+                        type_run_in_block<LOCATE>(local, transform, 0, bytes, at, end, unit_budget - units);
+                    if (run.typed) {
                         local = run.writer;
                         at += run.taken.bytes;
                         units += run.taken.units;
@@ -827,8 +1002,8 @@ UnitWriter start_writer(TextToMacro& conversion)
             state.unit_count,
             state.line,
             state.column,
-            conversion.transliterate ? &state.roman : nullptr,
-            ascii_plain(state.roman)};
+            state.roman.get(),
+            state.roman != nullptr && ascii_plain(*state.roman)};
 }
 
 void end_writer(TextToMacro& conversion, const UnitWriter& writer, std::size_t units_taken)
@@ -880,7 +1055,7 @@ std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char>
 // Types the units that still wait, the text having ended.
 void type_all_waiting(TextToMacro& conversion)
 {
-    if (conversion.state.roman.size == 0)
+    if (conversion.state.roman == nullptr || conversion.state.roman->size == 0)
         return;
     UnitWriter writer = start_writer(conversion);
     const bool locate = conversion.places.data != nullptr || conversion.line_numbers;
@@ -969,8 +1144,8 @@ bool holds_units(const TextDecoder& decoder)
 
 }  // namespace
 
-TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink,
-                                ConversionOptions options)
+bool start_text_to_macro(TextToMacro& conversion, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
+                         ConversionSink sink, ConversionOptions options)
 {
     const std::size_t macro_room = options.transliterate ? SPELLED_MACRO_ROOM : MACRO_ROOM_PER_UNIT;
     const std::size_t report_room = max_unknown_code_line_size(options.utf8, options.line_numbers);
@@ -979,21 +1154,39 @@ TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceB
            reports.capacity - reports.size >= report_room * (waiting_room + 1) &&
            (places.data == nullptr || places.capacity - places.size > waiting_room) &&
            "room for one unit in each buffer, and for the units that may wait");
-    TextToMacro conversion{{},         macro,       reports,     places, sink, options.line_numbers, options.transliterate,
-                           macro_room, report_room, waiting_room};
+    std::unique_ptr<RomanQueue> roman;
+    if (options.transliterate) {
+        roman.reset(new (std::nothrow) RomanQueue);
+        if (roman == nullptr)
+            return false;
+        for (TypedWord& word : roman->typed_words)
+            word = {-1, 0, 0, 0, false, false, false, 0, 0, {}, {}, {}, {}, {}};
+        roman->choice = default_roman_choice();
+        const bool known =
+            choose_roman_languages(roman->choice, options.language).kind == RomanLanguagesProblem::Kind::None;
+        assert(known && "a language the rules know");
+        (void)known;
+        roman->ascii_run_starts[0] = 0;
+        roman->ascii_run_starts[1] = 0;
+        for (char32_t code = 0; code < 0x80; ++code)
+            roman->ascii_run_starts[code >> 6] |= std::uint64_t{roman_run_start(roman->choice, code) >= 0}
+                                                  << (code & 63);
+        roman->ascii_starts_runs = (roman->ascii_run_starts[0] | roman->ascii_run_starts[1]) != 0;
+    }
+    conversion.state = {};
     conversion.state.decoder.utf8 = options.utf8;
-    RomanQueue& roman = conversion.state.roman;
-    roman.choice = default_roman_choice();
-    const bool known = choose_roman_languages(roman.choice, options.language).kind == RomanLanguagesProblem::Kind::None;
-    assert(known && "a language the rules know");
-    (void)known;
-    roman.ascii_run_starts[0] = 0;
-    roman.ascii_run_starts[1] = 0;
-    for (char32_t code = 0; code < 0x80; ++code)
-        roman.ascii_run_starts[code >> 6] |= std::uint64_t{roman_run_start(roman.choice, code) >= 0} << (code & 63);
-    roman.ascii_starts_runs = (roman.ascii_run_starts[0] | roman.ascii_run_starts[1]) != 0;
+    conversion.state.roman = std::move(roman);
+    conversion.macro = macro;
+    conversion.reports = reports;
+    conversion.places = places;
+    conversion.sink = sink;
+    conversion.line_numbers = options.line_numbers;
+    conversion.transliterate = options.transliterate;
+    conversion.macro_room = macro_room;
+    conversion.report_room = report_room;
+    conversion.waiting_room = waiting_room;
     conversion.macro.size = static_cast<std::size_t>(write_header(macro.data + macro.size) - macro.data);
-    return conversion;
+    return true;
 }
 
 std::size_t unit_spelling(InputMode mode, char32_t unit, char (&spelling)[LONGEST_UNIT_SPELLING])

@@ -1,11 +1,12 @@
 // The conversion core: text bytes in, macro records and report lines out, as
 // a stream that takes blocks of any size. It never touches the process
-// streams and never allocates; the caller owns the buffers and a sink that
-// moves their contents on.
+// streams and allocates only as it starts, and only to spell in context;
+// the caller owns the buffers and a sink that moves their contents on.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -60,16 +61,38 @@ struct WaitingUnit {
 // may look at.
 inline constexpr std::size_t ROMAN_QUEUE_CAPACITY = LONGEST_ROMAN_RUN + ROMAN_CONTEXT_AFTER;
 
-// What a run kept in the cache types, where each of its groups was typed as
-// the rules spelled it (`whole`): its ASCII, typed again as it comes again.
-struct TypedRun {
-    bool whole = false;
-    std::uint8_t size = 0;
-    char text[LONGEST_TRANSLITERATION * ROMAN_CACHED_RUN];
+// A run typed before, kept with the context its rules looked at (as
+// RomanRun says it), and typed again as it comes again in such a context:
+// most words of a text come many times. Kept where the run, its contexts
+// and the last characters it gave are below U+10000 and what it types is
+// short, as for nearly every word: a slot is 128 bytes. A run may be kept
+// in either slot of a pair; a new one takes the place of the one of the
+// two used less lately, so that a rare word seldom pushes out a common one.
+inline constexpr std::size_t TYPED_WORD_RUN = 16;
+inline constexpr std::size_t TYPED_WORD_TEXT = 40;
+inline constexpr std::size_t TYPED_WORD_PAIR_BITS = 14;
+inline constexpr std::size_t TYPED_WORD_SLOTS = std::size_t{2} << TYPED_WORD_PAIR_BITS;
+
+struct TypedWord {
+    std::int8_t transform;  // -1: the slot is empty
+    std::uint8_t run_size;
+    std::uint8_t before_size;
+    std::uint8_t after_size;
+    bool before_whole : 1;
+    bool after_whole : 1;
+    bool used_lately : 1;  // of the pair, the one typed or kept last
+    std::uint8_t text_size;
+    std::uint8_t tail_size;  // the last characters the rules gave: what the next run sees before it
+    char16_t run[TYPED_WORD_RUN];
+    char16_t before[ROMAN_CONTEXT_BEFORE];
+    char16_t after[ROMAN_CONTEXT_AFTER];
+    char16_t tail[ROMAN_CONTEXT_BEFORE];
+    char text[TYPED_WORD_TEXT];  // the ASCII it typed
 };
 
-// With --translit, the units that wait, and the characters before them that
-// the rules may look at.
+// With --translit, the units that wait, the characters before them that
+// the rules may look at, and the words typed lately. Made on the heap when
+// a conversion spells, and only then: it is four megabytes.
 struct RomanQueue {
     RomanChoice choice;
     bool ascii_starts_runs;  // an ASCII character may start a run (German's a with a combining diaeresis)
@@ -87,8 +110,7 @@ struct RomanQueue {
     char32_t before[ROMAN_CONTEXT_BEFORE];
     std::size_t before_count = 0;
     RomanRun run;
-    RomanCache cache;
-    TypedRun typed_runs[ROMAN_CACHE_SLOTS];  // by the cache's slots
+    TypedWord typed_words[TYPED_WORD_SLOTS];
 };
 
 // Everything a run carries from one block of input to the next.
@@ -98,7 +120,7 @@ struct ConversionState {
     std::uint64_t unit_count = 0;  // units converted so far
     std::uint64_t line = 1;        // where the next unit stands, when places are kept
     std::uint64_t column = 1;
-    RomanQueue roman;
+    std::unique_ptr<RomanQueue> roman;  // with --translit
 };
 
 struct TextToMacro {
@@ -140,10 +162,12 @@ extern const std::size_t MESSAGE_ROOM_PER_UNIT;
 extern const std::size_t MAX_MESSAGE_ROOM_PER_UNIT;
 extern const std::size_t MAX_PLACE_ROOM;
 
-// Starts a conversion into the given buffers and writes the file header into
-// `macro`. Pass a PlaceBuffer with null data to keep no places.
-TextToMacro start_text_to_macro(OutputBuffer macro, OutputBuffer reports, PlaceBuffer places, ConversionSink sink,
-                                ConversionOptions options = {});
+// Starts a conversion in place into the given buffers and writes the file
+// header into `macro`. Pass a PlaceBuffer with null data to keep no places.
+// Returns false, having written nothing, where the memory that spelling
+// in context keeps cannot be had; nothing else is allocated, then or later.
+[[nodiscard]] bool start_text_to_macro(TextToMacro& conversion, OutputBuffer macro, OutputBuffer reports,
+                                       PlaceBuffer places, ConversionSink sink, ConversionOptions options = {});
 
 // The longest spelling of one unit alone.
 inline constexpr std::size_t LONGEST_UNIT_SPELLING = LONGEST_TRANSLITERATION * LONGEST_ROMAN_OUTPUT;

@@ -353,11 +353,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<unsigned char> message_block(MAX_MESSAGE_ROOM_PER_UNIT + size % 31);
     std::vector<UnknownPlace> place_block((spelling ? MAX_PLACE_ROOM : 1) + size % 5);
     Collected collected;
-    TextToMacro conversion = start_text_to_macro({macro_block.data(), macro_block.size(), 0},
-                                                 {message_block.data(), message_block.size(), 0},
-                                                 {place_block.data(), place_block.size(), 0},
-                                                 {&collected, take_macro, take_reports},
-                                                 {utf8, numbered, spelling, language});
+    TextToMacro conversion;
+    if (!start_text_to_macro(conversion, {macro_block.data(), macro_block.size(), 0},
+                             {message_block.data(), message_block.size(), 0},
+                             {place_block.data(), place_block.size(), 0}, {&collected, take_macro, take_reports},
+                             {utf8, numbered, spelling, language}))
+        __builtin_trap();  // the fuzzer's process has the memory
     for (std::size_t start = 0; start < size; start += block_size)
         convert_text(conversion, input.subspan(start, std::min(block_size, size - start)));
     finish_text(conversion);

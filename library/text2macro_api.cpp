@@ -224,10 +224,13 @@ int t2m_converter_new(const t2m_options* options, t2m_take take_macro_, t2m_take
     made->pending = 0;
     made->stopped = false;
     made->finished = false;
-    start_text_session(made->session, {made->macro, TEXT_SESSION_MACRO_CAPACITY, 0},
-                       {made->reports, TEXT_SESSION_REPORT_CAPACITY, 0},
-                       {summary ? made->places : nullptr, summary ? TEXT_SESSION_PLACE_CAPACITY : 0, 0},
-                       {made, take_macro, take_reports, take_note}, conversion, summary);
+    if (!start_text_session(made->session, {made->macro, TEXT_SESSION_MACRO_CAPACITY, 0},
+                            {made->reports, TEXT_SESSION_REPORT_CAPACITY, 0},
+                            {summary ? made->places : nullptr, summary ? TEXT_SESSION_PLACE_CAPACITY : 0, 0},
+                            {made, take_macro, take_reports, take_note}, conversion, summary)) {
+        delete made;
+        return T2M_ENOMEM;
+    }
     *converter = made;
     return T2M_OK;
 }

@@ -93,11 +93,12 @@ std::ptrdiff_t convert_looking(TextSession& session, std::span<const unsigned ch
 
 }  // namespace
 
-void start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
+bool start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
                         TextSessionSink sink, const ConversionOptions& options, bool summary)
 {
-    session.conversion =
-        start_text_to_macro(macro, reports, places, {&session, take_macro, take_reports}, options);
+    if (!start_text_to_macro(session.conversion, macro, reports, places, {&session, take_macro, take_reports},
+                             options))
+        return false;
     session.sink = sink;
     session.utf8 = options.utf8;
     session.summarizing = summary;
@@ -111,6 +112,7 @@ void start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer r
     session.carried = 0;
     if (sink.take_note == nullptr)
         leave_input_unjudged(session);
+    return true;
 }
 
 void leave_input_unjudged(TextSession& session)

@@ -60,7 +60,8 @@ struct TextSession {
 
 // Starts a session in place (it is large). The buffers are the conversion's,
 // as for start_text_to_macro; with `summary`, `places` must hold places.
-void start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
+// Returns false where the memory to spell in context cannot be had.
+[[nodiscard]] bool start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
                         TextSessionSink sink, const ConversionOptions& options, bool summary);
 
 // For a caller that has chosen how the text is read (UTF-16 without its

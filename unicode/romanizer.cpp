@@ -600,8 +600,7 @@ bool is_roman_separator(char32_t code)
 
 namespace {
 
-// Romanizes as romanize_run does; gives how the text stood at the end, with
-// what the rules looked at, or its size -1 where the rules outgrew it.
+// Romanizes as romanize_run does, in `text`.
 void romanize(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
               std::span<const char32_t> after, RomanRun& result, Text& text)
 {
@@ -650,7 +649,7 @@ void romanize(int transform, std::span<const char32_t> before, std::span<const c
             result.group_of[unit] = static_cast<std::uint8_t>(unit);
         }
         result.size = run.size();
-        text.size = -1;
+        result.repeatable = false;
         return;
     }
     result.size = static_cast<std::size_t>(text.limit - text.start);
@@ -659,6 +658,14 @@ void romanize(int transform, std::span<const char32_t> before, std::span<const c
         result.unit_of[i] = result.group_of[text.units[text.start + static_cast<int>(i)]];
     }
     give_case({before, run, after}, text, result);
+    result.before_seen = static_cast<std::uint8_t>(text.before_end_seen ? before.size() : static_cast<std::size_t>(text.before_seen));
+    result.after_seen = static_cast<std::uint8_t>(text.after_end_seen ? after.size() : static_cast<std::size_t>(text.after_seen));
+    result.before_whole = text.before_end_seen;
+    result.after_whole = text.after_end_seen;
+    // Had the run grown past the room that the longest contexts leave, the
+    // rules might have stopped short with other contexts.
+    result.repeatable = text.longest_run + static_cast<int>(ROMAN_CONTEXT_BEFORE + ROMAN_CONTEXT_AFTER) <=
+                        static_cast<int>(ROMAN_TEXT_CAPACITY);
 }
 
 }  // namespace
@@ -668,87 +675,4 @@ void romanize_run(int transform, std::span<const char32_t> before, std::span<con
 {
     Text text;
     romanize(transform, before, run, after, result, text);
-}
-
-namespace {
-
-std::size_t cache_slot(int transform, std::span<const char32_t> run)
-{
-    std::uint32_t hash = static_cast<std::uint32_t>(transform) * 0x9E3779B1u;
-    for (const char32_t code : run)
-        hash = (hash ^ code) * 0x9E3779B1u;
-    return hash >> (32 - ROMAN_CACHE_SLOT_BITS);
-}
-
-// Whether `context` holds what the entry's run was romanized with, as far as
-// the rules looked: its last (before) or first (after) characters, and all
-// of it where they looked to its end.
-bool same_context(std::span<const char32_t> context, const char32_t* kept, std::size_t kept_size, bool whole,
-                  bool from_end)
-{
-    if (whole ? context.size() != kept_size : context.size() < kept_size)
-        return false;
-    const char32_t* codes = from_end ? context.data() + context.size() - kept_size : context.data();
-    return std::equal(kept, kept + kept_size, codes);
-}
-
-}  // namespace
-
-int find_cached_run(const RomanCache& cache, int transform, std::span<const char32_t> before,
-                    std::span<const char32_t> run, std::span<const char32_t> after)
-{
-    const std::size_t slot = cache_slot(transform, run);
-    const RomanCacheEntry& entry = cache.entries[slot];
-    const bool found = entry.transform == transform && entry.run_size == run.size() &&
-                       std::equal(run.begin(), run.end(), entry.run) &&
-                       same_context(before, entry.before, entry.before_size, entry.before_whole, true) &&
-                       same_context(after, entry.after, entry.after_size, entry.after_whole, false);
-    return found ? static_cast<int>(slot) : -1;
-}
-
-void cached_run(const RomanCache& cache, int slot, RomanRun& result)
-{
-    const RomanCacheEntry& entry = cache.entries[static_cast<std::size_t>(slot)];
-    std::copy(entry.codes, entry.codes + entry.output_size, result.codes);
-    std::copy(entry.unit_of, entry.unit_of + entry.output_size, result.unit_of);
-    std::copy(entry.group_of, entry.group_of + entry.run_size, result.group_of);
-    result.size = entry.output_size;
-}
-
-std::span<const char32_t> cached_run_codes(const RomanCache& cache, int slot)
-{
-    const RomanCacheEntry& entry = cache.entries[static_cast<std::size_t>(slot)];
-    return std::span(entry.codes, entry.output_size);
-}
-
-int romanize_run_and_keep(RomanCache& cache, int transform, std::span<const char32_t> before,
-                          std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result)
-{
-    const std::size_t slot = cache_slot(transform, run);
-    RomanCacheEntry& entry = cache.entries[slot];
-    Text text;
-    romanize(transform, before, run, after, result, text);
-    // Kept where it would have fitted whatever the context's size, as it
-    // does for every run that the entry can hold.
-    const bool keep = text.size >= 0 && run.size() <= ROMAN_CACHED_RUN && result.size <= ROMAN_CACHED_OUTPUT &&
-                      text.longest_run + static_cast<int>(ROMAN_CONTEXT_BEFORE + ROMAN_CONTEXT_AFTER) <=
-                          static_cast<int>(ROMAN_TEXT_CAPACITY);
-    if (!keep)
-        return -1;
-    const std::size_t before_size = text.before_end_seen ? before.size() : static_cast<std::size_t>(text.before_seen);
-    const std::size_t after_size = text.after_end_seen ? after.size() : static_cast<std::size_t>(text.after_seen);
-    entry.transform = static_cast<std::int8_t>(transform);
-    entry.run_size = static_cast<std::uint8_t>(run.size());
-    entry.before_size = static_cast<std::uint8_t>(before_size);
-    entry.after_size = static_cast<std::uint8_t>(after_size);
-    entry.before_whole = text.before_end_seen;
-    entry.after_whole = text.after_end_seen;
-    entry.output_size = static_cast<std::uint8_t>(result.size);
-    std::copy(run.begin(), run.end(), entry.run);
-    std::copy(before.end() - static_cast<std::ptrdiff_t>(before_size), before.end(), entry.before);
-    std::copy(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(after_size), entry.after);
-    std::copy(result.codes, result.codes + result.size, entry.codes);
-    std::copy(result.unit_of, result.unit_of + result.size, entry.unit_of);
-    std::copy(result.group_of, result.group_of + run.size(), entry.group_of);
-    return static_cast<int>(slot);
 }

@@ -119,11 +119,23 @@ inline bool continues_roman_run(int transform, char32_t code)
 // the group gives is written under its first unit, and the others give
 // nothing of their own. The groups' characters come in the order of the
 // groups (a rule replaces what it takes by characters of one group).
+//
+// What the run gives depends on no more of its context than the rules
+// looked at: the last `before_seen` characters before it and the first
+// `after_seen` after it, and where they looked past a context's end, on
+// that context being no longer (`before_whole`, `after_whole`). The same
+// run with a context that agrees on these gives the same, which lets a
+// caller keep what it gave (where `repeatable`).
 struct RomanRun {
     char32_t codes[ROMAN_TEXT_CAPACITY];
     std::uint8_t unit_of[ROMAN_TEXT_CAPACITY];
     std::size_t size;
     std::uint8_t group_of[LONGEST_ROMAN_RUN];
+    std::uint8_t before_seen;
+    std::uint8_t after_seen;
+    bool before_whole;
+    bool after_whole;
+    bool repeatable;  // false where the rules outgrew the buffer, or might have with longer contexts
 };
 
 // Romanizes `run` (at most LONGEST_ROMAN_RUN characters) by the rules of
@@ -132,48 +144,3 @@ struct RomanRun {
 // outgrow the buffer, the run is given back as it is, each unit on its own.
 void romanize_run(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
                   std::span<const char32_t> after, RomanRun& result);
-
-// Runs romanized lately, each with the context its rules looked at: a run
-// that comes again in the same context is given as it was (most words do).
-inline constexpr std::size_t ROMAN_CACHE_SLOT_BITS = 7;
-inline constexpr std::size_t ROMAN_CACHED_RUN = 16;     // the longest run kept
-inline constexpr std::size_t ROMAN_CACHED_OUTPUT = 48;  // the most characters it may give
-
-struct RomanCacheEntry {
-    std::int8_t transform = -1;  // -1: empty
-    std::uint8_t run_size;
-    std::uint8_t before_size;  // the last characters before the run that the rules looked at
-    std::uint8_t after_size;   // the first characters after it
-    bool before_whole;         // they looked where the context before ends: it must be these alone
-    bool after_whole;
-    std::uint8_t output_size;
-    char32_t run[ROMAN_CACHED_RUN];
-    char32_t before[ROMAN_CONTEXT_BEFORE];
-    char32_t after[ROMAN_CONTEXT_AFTER];
-    char32_t codes[ROMAN_CACHED_OUTPUT];
-    std::uint8_t unit_of[ROMAN_CACHED_OUTPUT];
-    std::uint8_t group_of[ROMAN_CACHED_RUN];
-};
-
-inline constexpr std::size_t ROMAN_CACHE_SLOTS = std::size_t{1} << ROMAN_CACHE_SLOT_BITS;
-
-struct RomanCache {
-    RomanCacheEntry entries[ROMAN_CACHE_SLOTS];
-};
-
-// The slot that keeps `run` as romanized in this context (the same as far
-// as its rules looked), or -1. What it gives is what romanize_run gives.
-int find_cached_run(const RomanCache& cache, int transform, std::span<const char32_t> before,
-                    std::span<const char32_t> run, std::span<const char32_t> after);
-
-// The run kept in `slot`, as romanize_run gave it.
-void cached_run(const RomanCache& cache, int slot, RomanRun& result);
-
-// The characters the run kept in `slot` gave.
-std::span<const char32_t> cached_run_codes(const RomanCache& cache, int slot);
-
-// As romanize_run, for a run the cache does not hold, and keeps it where it
-// can: gives the slot that keeps it now, or -1. A slot filled again keeps
-// another run than before, so whatever a caller knew of it is gone.
-int romanize_run_and_keep(RomanCache& cache, int transform, std::span<const char32_t> before,
-                          std::span<const char32_t> run, std::span<const char32_t> after, RomanRun& result);

@@ -301,20 +301,22 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_words_size()
 // the first records. Report lines go to takeReports with the places of
 // their characters, and of the spelled ones too; with `notes`, so does the
 // command's line about what the input looks like, as it writes it of its
-// standard input.
-EMSCRIPTEN_KEEPALIVE void web_convert_start(int utf8, int line_numbers, int transliterate, int summary_wanted,
-                                            int languages, int notes)
+// standard input. Gives 0 where the memory to spell in context cannot be had.
+EMSCRIPTEN_KEEPALIVE int web_convert_start(int utf8, int line_numbers, int transliterate, int summary_wanted,
+                                           int languages, int notes)
 {
     const std::string_view language =
         languages != 0 ? std::string_view(chosen_languages, chosen_languages_size) : std::string_view();
-    start_text_session(session, {macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
-                       {places, PLACE_CAPACITY, 0},
-                       {nullptr, take_macro, take_reports, notes != 0 ? take_note : nullptr},
-                       {utf8 != 0, line_numbers != 0, transliterate != 0 || !language.empty(), language},
-                       summary_wanted != 0);
+    if (!start_text_session(session, {macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
+                            {places, PLACE_CAPACITY, 0},
+                            {nullptr, take_macro, take_reports, notes != 0 ? take_note : nullptr},
+                            {utf8 != 0, line_numbers != 0, transliterate != 0 || !language.empty(), language},
+                            summary_wanted != 0))
+        return 0;
     converting = true;
     pair_count = 0;
     last_place = UnknownPlace{~std::uint64_t{0}, 0, 0, 0, false};
+    return 1;
 }
 
 // Reads the text about to be converted as UTF-16 little-endian although it

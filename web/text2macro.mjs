@@ -166,7 +166,8 @@ export function startConversion({ utf8 = false, translit = false, language = '',
       sink.reports(bytes, places);
     },
   };
-  core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0, summary ? 1 : 0, language ? 1 : 0, notes ? 1 : 0);
+  if (!core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0, summary ? 1 : 0, language ? 1 : 0, notes ? 1 : 0))
+    throw new Error('not enough memory to spell in context');
   if (utf16le) core._web_convert_as_utf16le();
   return {
     push(bytes) { feed(bytes, (size) => { core._web_convert(size); return false; }); },

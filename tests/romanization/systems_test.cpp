@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "support/conversion_run.h"
 
@@ -140,6 +141,33 @@ TEST(Systems, CapitalsTakeTheCaseOfTheLettersBesideThem)
         {"", "ЖУК Ж ЖУК, ЖУК Ж Жук, Ж. Жук", "ZHUK ZH ZHUK, ZHUK Zh Zhuk, Zh. Zhuk"},
     };
     expect_spellings(rows);
+}
+
+// A word that comes again types what the rules give it in its new place:
+// the text typed whole, where words come back in other contexts and
+// cases, types what each of its lines types alone.
+TEST(Systems, AWordThatComesAgainIsSpelledForItsNewPlace)
+{
+    const struct {
+        const char* language;
+        std::vector<std::string> lines;
+    } texts[] = {
+        {"", {" я иду", " Я иду", " Я ИДУ", " иду. Я", " ель, ёлка, ель", " съел ель", " Ель ЕЛЬ ель", " ЖУК Ж ЖУК",
+              " Ж. Жук ж"}},
+        {"uk", {" Яготин, ягода", " з'їзд їжак", " Згурський зграя", " ЗГУРСЬКИЙ Згурський", " я Я я"}},
+        {"el", {" ευχαριστώ αυτοκίνητο", " ΕΥΧΑΡΙΣΤΩ ευχαριστώ", " μπαμπάς μπ", " Μπαμπάς ΜΠΑΜΠΑΣ"}},
+        {"ja", {" とうきょう きって", " きって とうきょう", " げんいん げんき", " ん ん"}},
+    };
+    for (const auto& text : texts) {
+        std::string whole;
+        std::string expected;
+        for (const std::string& line : text.lines) {
+            whole += line + "\n";
+            expected += typed(line, text.language) + "\n";
+        }
+        SCOPED_TRACE(text.language);
+        EXPECT_EQ(typed(whole, text.language), expected);
+    }
 }
 
 }  // namespace

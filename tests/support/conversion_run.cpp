@@ -70,10 +70,12 @@ ConversionOutput convert_all(InputMode mode, const Bytes& input, std::size_t blo
     GuardedBuffer messages = make_guarded(message_capacity);
     std::vector<UnknownPlace> place_storage(place_capacity);
     Collected collected{&macro, &messages, {}, {}, {}};
-    TextToMacro conversion =
-        start_text_to_macro(macro.buffer, messages.buffer, {place_capacity > 0 ? place_storage.data() : nullptr,
-                                                            place_capacity, 0},
+    TextToMacro conversion;
+    const bool started =
+        start_text_to_macro(conversion, macro.buffer, messages.buffer,
+                            {place_capacity > 0 ? place_storage.data() : nullptr, place_capacity, 0},
                             {&collected, take_macro, take_reports}, options);
+    EXPECT_TRUE(started);
 
     Bytes text = mark_of(mode);
     text.insert(text.end(), input.begin(), input.end());

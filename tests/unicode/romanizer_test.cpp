@@ -192,11 +192,13 @@ TEST(Romanizer, KnowsItsLanguagesByTheNamesPeopleGiveThem)
     EXPECT_EQ(choose_roman_languages(same, "uk,uk_UA").kind, Kind::None) << "one language twice";
 }
 
-// Each run in each context, twice over, through one cache: whatever came
-// before, the cache gives what the rules give, where the context changes
-// the spelling (a vowel or a word's start before, the case of the next
-// letter, a voiced consonant after, the text's end) and where it does not.
-TEST(Romanizer, TheCacheGivesWhatTheRulesGive)
+// What a run gives depends on no more of its context than the rules say
+// they looked at: the same run with any other context that agrees on that
+// much gives the same, where the context changes the spelling (a vowel or a
+// word's start before, the case of the next letter, a voiced consonant
+// after, the text's end) and where it does not. Callers keep what a run
+// gave on the strength of this.
+TEST(Romanizer, ARunDependsOnTheContextTheRulesLookedAtAlone)
 {
     const auto rules_of = [](std::string_view language) {
         for (std::size_t i = 0; i < ROMAN_TRANSFORM_COUNT; ++i)
@@ -209,42 +211,55 @@ TEST(Romanizer, TheCacheGivesWhatTheRulesGive)
         std::vector<const char*> before, runs, after;
     } languages[] = {
         {rules_of("ru"), {"", "а", "б", " ", "по", "ъ", "xyzabcdefgh"}, {"ель", "Ж", "ЖУК", "Жук", "е", "ё", "тс", "ЁЖ"},
-         {"", "а", "А", " ", "ь", "ab"}},
+         {"", "а", "А", " ", "ь", "ab", " Я", ". И"}},
+        {rules_of("uk"), {"", "'", " ", "а"}, {"я", "Я", "ї", "зг", "Щ"}, {"", " ", "І", " иду", "ЯК"}},
         {rules_of("el"), {"", "α", " ", "Θ", "το "}, {"ευ", "σ", "Θ", "μπ", "ΘΕΟΣ", "αυτο"}, {"", "γ", "τ", " ", "Ε", "ε", "γγ.", "ΓΓ"}},
+        {rules_of("ja"), {"", "ん", "っ"}, {"ん", "っ", "ちゃ", "おう"}, {"", "い", "や", "ー", "ち"}},
     };
-    static RomanCache cache;
-    static RomanRun expected;
-    static RomanRun cached;
-    std::size_t hits = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& language : languages) {
-            ASSERT_GE(language.transform, 0);
-            for (const char* after : language.after) {
-                for (const char* before : language.before) {
-                    for (const char* run : language.runs) {
-                        const std::u32string b = code_points(before), r = code_points(run), a = code_points(after);
-                        romanize_run(language.transform, b, r, a, expected);
-                        const int found = find_cached_run(cache, language.transform, b, r, a);
-                        if (found >= 0) {
-                            cached_run(cache, found, cached);
-                            ++hits;
-                        } else {
-                            romanize_run_and_keep(cache, language.transform, b, r, a, cached);
+    static RomanRun first;
+    static RomanRun other;
+    std::size_t agreeing = 0;
+    std::size_t differing = 0;
+    for (const auto& language : languages) {
+        ASSERT_GE(language.transform, 0);
+        for (const char* run : language.runs) {
+            const std::u32string r = code_points(run);
+            for (const char* before : language.before) {
+                for (const char* after : language.after) {
+                    const std::u32string b = code_points(before), a = code_points(after);
+                    romanize_run(language.transform, b, r, a, first);
+                    ASSERT_TRUE(first.repeatable);
+                    const std::u32string seen_before = b.substr(b.size() - first.before_seen);
+                    const std::u32string seen_after = a.substr(0, first.after_seen);
+                    for (const char* before2 : language.before) {
+                        for (const char* after2 : language.after) {
+                            const std::u32string b2 = code_points(before2), a2 = code_points(after2);
+                            const bool agrees =
+                                (first.before_whole ? b2 == b : b2.ends_with(seen_before)) &&
+                                (first.after_whole ? a2 == a : a2.starts_with(seen_after));
+                            romanize_run(language.transform, b2, r, a2, other);
+                            const bool same = std::u32string_view(other.codes, other.size) ==
+                                              std::u32string_view(first.codes, first.size);
+                            if (!agrees) {
+                                differing += same ? 0 : 1;
+                                continue;
+                            }
+                            ++agreeing;
+                            SCOPED_TRACE(std::string(before) + "|" + run + "|" + after + " beside " + before2 + "|" +
+                                         run + "|" + after2);
+                            ASSERT_TRUE(same);
+                            for (std::size_t i = 0; i < first.size; ++i)
+                                EXPECT_EQ(other.unit_of[i], first.unit_of[i]) << i;
+                            for (std::size_t unit = 0; unit < r.size(); ++unit)
+                                EXPECT_EQ(other.group_of[unit], first.group_of[unit]) << unit;
                         }
-                        SCOPED_TRACE(std::string(before) + "|" + run + "|" + after);
-                        ASSERT_EQ(cached.size, expected.size);
-                        EXPECT_EQ(std::u32string_view(cached.codes, cached.size),
-                                  std::u32string_view(expected.codes, expected.size));
-                        for (std::size_t i = 0; i < expected.size; ++i)
-                            EXPECT_EQ(cached.unit_of[i], expected.unit_of[i]) << i;
-                        for (std::size_t unit = 0; unit < r.size(); ++unit)
-                            EXPECT_EQ(cached.group_of[unit], expected.group_of[unit]) << unit;
                     }
                 }
             }
         }
     }
-    EXPECT_GT(hits, 0u) << "the runs kept are found again";
+    EXPECT_GT(agreeing, 0u) << "runs in other contexts that agree on what was looked at";
+    EXPECT_GT(differing, 0u) << "the context changes some spellings";
 }
 
 }  // namespace
