@@ -368,11 +368,22 @@ void use_typed_word(TypedWord* pair, std::size_t way)
     pair[way ^ 1].used_lately = false;
 }
 
-// The word typed before that `run` is in this context, or null.
-const TypedWord* find_typed_word(RomanQueue& queue, int transform, std::span<const char32_t> run,
+// Asks for the pair of slots that may keep a run to be brought into the
+// cache while the characters after it are read: the slots are scattered
+// over megabytes, and a word is typed in less time than they take to come.
+void fetch_typed_word_pair(const TypedWord* pair)
+{
+    static_assert(sizeof(TypedWord) == 128, "a slot is two cache lines");
+    const char* const bytes = reinterpret_cast<const char*>(pair);
+    for (std::size_t line = 0; line < 2 * sizeof(TypedWord); line += 64)
+        __builtin_prefetch(bytes + line);
+}
+
+// The word typed before that `run` is in this context, where `pair` is the
+// pair of slots that may keep it; or null.
+const TypedWord* find_typed_word(RomanQueue& queue, TypedWord* pair, int transform, std::span<const char32_t> run,
                                  std::span<const char32_t> after)
 {
-    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, run);
     for (std::size_t way = 0; way < 2; ++way) {
         if (is_typed_word(pair[way], queue, transform, run, after)) {
             use_typed_word(pair, way);
@@ -474,8 +485,10 @@ void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::
         run_codes[i] = units[i].character;
     const std::span<const char32_t> codes(run_codes, run_size);
     // A run that came before in the same context types what it typed then.
-    if (const TypedWord* word = find_typed_word(*writer.roman, transform, codes, after)) {
-        type_typed_word(writer, *writer.roman, *word);
+    RomanQueue& queue = *writer.roman;
+    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, codes);
+    if (const TypedWord* word = find_typed_word(queue, pair, transform, codes, after)) {
+        type_typed_word(writer, queue, *word);
         place_spelled<LOCATE>(writer, units, run_size);
         return;
     }
@@ -825,6 +838,8 @@ template <bool LOCATE>
             return {writer, {0, 0}, false};
         goes_on = size < LONGEST_ROMAN_RUN && continues_roman_run(transform, step.unit);
     }
+    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, std::span(codes, size));
+    fetch_typed_word_pair(pair);
     char32_t after[ROMAN_CONTEXT_AFTER];
     const std::size_t after_wanted = roman_context_after(transform);
     std::size_t after_size = 0;
@@ -839,7 +854,7 @@ template <bool LOCATE>
     }
     const std::span<const char32_t> run(codes, size);
     const std::span<const char32_t> after_run(after, after_size);
-    const TypedWord* word = find_typed_word(queue, transform, run, after_run);
+    const TypedWord* word = find_typed_word(queue, pair, transform, run, after_run);
     if (word != nullptr && !(LOCATE && writer.places != nullptr)) {
         type_typed_word(writer, queue, *word);
     } else {

@@ -73,7 +73,7 @@ inline constexpr std::size_t TYPED_WORD_TEXT = 40;
 inline constexpr std::size_t TYPED_WORD_PAIR_BITS = 14;
 inline constexpr std::size_t TYPED_WORD_SLOTS = std::size_t{2} << TYPED_WORD_PAIR_BITS;
 
-struct TypedWord {
+struct alignas(64) TypedWord {
     std::int8_t transform;  // -1: the slot is empty
     std::uint8_t run_size;
     std::uint8_t before_size;
