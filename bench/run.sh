@@ -82,7 +82,8 @@ done
 
 echo
 echo "A text all in Cyrillic and one all in Greek (thousands of distinct words), -u -t beside the default"
-echo "mode on the ASCII they type (the same macro), the macro through a pipe, and -u -t's peak memory:"
+echo "mode on the ASCII they type (the same macro), the macro through a pipe and into a file with -o,"
+echo "and -u -t's peak memory:"
 for kind in cyrillic greek; do
   text="$corpora/$kind-$size.txt"
   ascii="$corpora/$kind-$size.ascii"
@@ -91,6 +92,9 @@ for kind in cyrillic greek; do
   cmp -s <("$program" -u -t < "$text" 2> /dev/null) <("$program" < "$ascii") || echo "$kind: not the same macro"
   hyperfine --style basic --warmup 1 --runs 5 "$program < $ascii | cat > /dev/null" \
     "$program -u -t < $text 2> /dev/null | cat > /dev/null" 2>&1 | grep -E '^Benchmark|Time \(mean'
+  hyperfine --style basic --warmup 1 --runs 5 "$program -o $corpora/macro.out $ascii" \
+    "$program -u -t -o $corpora/macro.out $text" 2>&1 | grep -E '^Benchmark|Time \(mean'
+  rm -f "$corpora/macro.out"
   /usr/bin/time -o "$corpora/time.txt" -v "$program" -u -t < "$text" > /dev/null 2>&1
   awk -F': ' -v kind="$kind" '/Maximum resident set size/ { printf "%s, -u -t: peak resident memory %d KiB\n", kind, $2 }' \
     "$corpora/time.txt"
