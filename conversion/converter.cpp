@@ -923,13 +923,15 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
         if constexpr (ROMAN) {
             keep_plain(*local.roman, plain_from, at, byte_at);
             RomanQueue& queue = *local.roman;
-            // Units that wait are the start of a run that this block may
-            // hold the rest of (a block or a step ended within it): the
-            // run is typed as any other, and nothing waits after it.
-            if (queue.size > 0 && queue.front_transform >= 0 && !queue.front_run_ended &&
-                queue.front_run_size == queue.size) {
-                const RunInBlock run = type_run_in_block<LOCATE>(local, queue.front_transform, queue.size, bytes, at,
-                                                                 end, unit_budget - units);
+            const int transform = queue.size == 0 ? run_start(queue, step.unit) : -2;
+            // A run that starts here, or that the units that wait start
+            // (a block or a step ended within it), is typed at once where
+            // the block holds its rest: nothing waits after it.
+            const bool run_waits = queue.size > 0 && queue.front_transform >= 0 && !queue.front_run_ended &&
+                                   queue.front_run_size == queue.size;
+            if (transform >= 0 || run_waits) {
+                const RunInBlock run = type_run_in_block<LOCATE>(local, run_waits ? queue.front_transform : transform,
+                                                                 queue.size, bytes, at, end, unit_budget - units);
                 if (run.typed) {
                     local = run.writer;
                     at += run.taken.bytes;
@@ -937,8 +939,9 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
                     plain_from = at;
                     continue;
                 }
+                if (transform >= 0)
+                    note_front_run(queue, transform);
             }
-            const int transform = queue.size == 0 ? run_start(queue, step.unit) : -2;
             if (transform == -1) {
                 // As convert_unit does, without a second look for a run.
                 keep_before(queue, step.unit);
@@ -948,18 +951,6 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
                     type_unit<InputMode::Utf8, LOCATE>(local, step.unit, local.unit, local.line, local.column);
                 advance<LOCATE>(local, step.unit);
             } else {
-                if (transform >= 0) {
-                    const RunInBlock run =
-                        type_run_in_block<LOCATE>(local, transform, 0, bytes, at, end, unit_budget - units);
-                    if (run.typed) {
-                        local = run.writer;
-                        at += run.taken.bytes;
-                        units += run.taken.units;
-                        plain_from = at;
-                        continue;
-                    }
-                    note_front_run(queue, transform);
-                }
                 local = wait_for_context<InputMode::Utf8, LOCATE>(local, step.unit, step.unit);
             }
         } else {
