@@ -275,7 +275,7 @@ void place_spelled(UnitWriter& writer, const WaitingUnit* units, std::size_t cou
 struct TypedText {
     bool whole;  // every group was typed as the rules spelled it, and all of it is here
     std::size_t size;
-    char text[TYPED_WORD_TEXT];
+    char text[TYPED_WORD_ROOM];
 };
 
 // Types a group of waiting units as the rules spelled it, and adds its text
@@ -341,6 +341,19 @@ bool same_context(const char16_t* seen, std::size_t size, bool whole, std::size_
     return true;
 }
 
+static_assert(sizeof(TypedWord) == 64, "a slot is a cache line");
+
+// Where a slot's text begins, after the codes it keeps.
+std::size_t typed_word_codes(const TypedWord& word)
+{
+    return std::size_t{word.run_size} + word.before_size + word.after_size + (word.tail_in_text ? 0 : word.tail_size);
+}
+
+const char* typed_word_text(const TypedWord& word)
+{
+    return reinterpret_cast<const char*>(word.codes + typed_word_codes(word));
+}
+
 // Whether `word` is `run` in this context, where the queue's ring holds the
 // context before and `after` the one after.
 bool is_typed_word(const TypedWord& word, const RomanQueue& queue, int transform, std::span<const char32_t> run,
@@ -349,7 +362,7 @@ bool is_typed_word(const TypedWord& word, const RomanQueue& queue, int transform
     if (word.transform != transform || word.run_size != run.size())
         return false;
     for (std::size_t i = 0; i < run.size(); ++i)
-        if (word.run[i] != run[i])
+        if (word.codes[i] != run[i])
             return false;
     const std::size_t known_before = std::min(queue.before_count, ROMAN_CONTEXT_BEFORE);
     const std::size_t before_from = queue.before_count - word.before_size;
@@ -357,8 +370,9 @@ bool is_typed_word(const TypedWord& word, const RomanQueue& queue, int transform
         return queue.before[(before_from + i) & (ROMAN_CONTEXT_BEFORE - 1)];
     };
     const auto after_at = [after](std::size_t i) { return after[i]; };
-    return same_context(word.before, word.before_size, word.before_whole, known_before, before_at) &&
-           same_context(word.after, word.after_size, word.after_whole, after.size(), after_at);
+    const char16_t* const seen_before = word.codes + word.run_size;
+    return same_context(seen_before, word.before_size, word.before_whole, known_before, before_at) &&
+           same_context(seen_before + word.before_size, word.after_size, word.after_whole, after.size(), after_at);
 }
 
 // Marks `word`, and not the other of its pair, as used lately.
@@ -373,10 +387,8 @@ void use_typed_word(TypedWord* pair, std::size_t way)
 // over megabytes, and a word is typed in less time than they take to come.
 void fetch_typed_word_pair(const TypedWord* pair)
 {
-    static_assert(sizeof(TypedWord) == 128, "a slot is two cache lines");
-    const char* const bytes = reinterpret_cast<const char*>(pair);
-    for (std::size_t line = 0; line < 2 * sizeof(TypedWord); line += 64)
-        __builtin_prefetch(bytes + line);
+    __builtin_prefetch(pair);
+    __builtin_prefetch(pair + 1);
 }
 
 // The word typed before that `run` is in this context, where `pair` is the
@@ -396,10 +408,17 @@ const TypedWord* find_typed_word(RomanQueue& queue, TypedWord* pair, int transfo
 // Types a word typed before, and keeps what its rules gave for the context of the next.
 [[gnu::always_inline]] inline void type_typed_word(UnitWriter& writer, RomanQueue& queue, const TypedWord& word)
 {
+    const char* const text = typed_word_text(word);
     for (std::size_t i = 0; i < word.text_size; ++i)
-        type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(word.text[i]));
-    for (std::size_t i = 0; i < word.tail_size; ++i)
-        keep_before(queue, word.tail[i]);
+        type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
+    if (word.tail_in_text) {
+        for (std::size_t i = word.text_size - word.tail_size; i < word.text_size; ++i)
+            keep_before(queue, static_cast<unsigned char>(text[i]));
+    } else {
+        const char16_t* const tail = word.codes + word.run_size + word.before_size + word.after_size;
+        for (std::size_t i = 0; i < word.tail_size; ++i)
+            keep_before(queue, tail[i]);
+    }
 }
 
 bool below_u10000(std::span<const char32_t> codes)
@@ -418,7 +437,14 @@ void keep_typed_word(RomanQueue& queue, int transform, std::span<const char32_t>
     const std::span<const char32_t> seen_before =
         std::span<const char32_t>(before, context_before(queue, before)).last(spelled.before_seen);
     const std::span<const char32_t> seen_after = after.first(spelled.after_seen);
-    if (!typed.whole || !spelled.repeatable || run.size() > TYPED_WORD_RUN || !below_u10000(run) ||
+    // The tail need not be kept apart where it is the text's end, as for a
+    // run whose rules give only ASCII that has keys.
+    bool tail_in_text = tail.size() <= typed.size;
+    for (std::size_t i = 0; i < tail.size() && tail_in_text; ++i)
+        tail_in_text = tail[i] == static_cast<unsigned char>(typed.text[typed.size - tail.size() + i]);
+    const std::size_t code_count =
+        run.size() + seen_before.size() + seen_after.size() + (tail_in_text ? 0 : tail.size());
+    if (!typed.whole || !spelled.repeatable || 2 * code_count + typed.size > TYPED_WORD_ROOM || !below_u10000(run) ||
         !below_u10000(seen_before) || !below_u10000(seen_after) || !below_u10000(tail))
         return;
     TypedWord* const pair = queue.typed_words + typed_word_pair(transform, run);
@@ -429,15 +455,18 @@ void keep_typed_word(RomanQueue& queue, int transform, std::span<const char32_t>
     word.run_size = static_cast<std::uint8_t>(run.size());
     word.before_size = spelled.before_seen;
     word.after_size = spelled.after_seen;
+    word.tail_size = static_cast<std::uint8_t>(tail.size());
+    word.text_size = static_cast<std::uint8_t>(typed.size);
     word.before_whole = spelled.before_whole;
     word.after_whole = spelled.after_whole;
-    word.text_size = static_cast<std::uint8_t>(typed.size);
-    word.tail_size = static_cast<std::uint8_t>(tail_size);
-    std::copy(run.begin(), run.end(), word.run);
-    std::copy(seen_before.begin(), seen_before.end(), word.before);
-    std::copy(seen_after.begin(), seen_after.end(), word.after);
-    std::copy(tail.begin(), tail.end(), word.tail);
-    std::copy(typed.text, typed.text + typed.size, word.text);
+    word.tail_in_text = tail_in_text;
+    char16_t* codes = word.codes;
+    codes = std::copy(run.begin(), run.end(), codes);
+    codes = std::copy(seen_before.begin(), seen_before.end(), codes);
+    codes = std::copy(seen_after.begin(), seen_after.end(), codes);
+    if (!tail_in_text)
+        codes = std::copy(tail.begin(), tail.end(), codes);
+    std::copy(typed.text, typed.text + typed.size, reinterpret_cast<char*>(codes));
 }
 
 // Types a run that is no typed word by the rules of `transform`, group by
@@ -802,19 +831,23 @@ constexpr bool NO_LINE_FEED_ON_RUNS = [] {
 }();
 static_assert(NO_LINE_FEED_ON_RUNS, "a run's units stand on one line");
 
+// A run typed from the block: whether it was, and where the block goes on.
+struct RunTaken {
+    bool typed;  // false: nothing was taken, and the run waits in the queue
+    std::size_t next;
+    std::size_t units;
+};
+
 // Types the run of the rules of `transform` that the queue's waiting units
 // begin (all of them, `waiting` in number, maybe none) and that goes on at
 // `at`, where the block holds its rest and the characters after it that
 // the rules may look at, and that fits in `units_left`: the common case,
-// which the queue then leaves. Gives what it took of the block, or nothing
-// where the run must wait in the queue after all. The writer goes in and
-// out by value, as for wait_for_context.
+// which the queue then leaves.
 template <bool LOCATE>
-[[gnu::noinline]] RunInBlock type_run_in_block(UnitWriter writer, int transform, std::size_t waiting,
-                                              const unsigned char* bytes, std::size_t at, std::size_t end,
-                                              std::size_t units_left)
+[[gnu::always_inline]] inline RunTaken type_run_from_block(UnitWriter& writer, RomanQueue& queue, int transform,
+                                                           std::size_t waiting, const unsigned char* bytes,
+                                                           std::size_t at, std::size_t end, std::size_t units_left)
 {
-    RomanQueue& queue = *writer.roman;
     // No line feed goes on a run: its units stand on one line.
     char32_t codes[LONGEST_ROMAN_RUN];
     for (std::size_t i = 0; i < waiting; ++i)
@@ -823,19 +856,19 @@ template <bool LOCATE>
     std::size_t next = at;
     Utf8Step step = utf8_step_at(bytes, next, end);
     if (step.size == 0)
-        return {writer, {0, 0}, false};
+        return {false, at, 0};
     // The units that waited may be the whole run.
     bool goes_on = waiting == 0 || (size < LONGEST_ROMAN_RUN && continues_roman_run(transform, step.unit));
     while (goes_on) {
         if (size - waiting == units_left)
-            return {writer, {0, 0}, false};
+            return {false, at, 0};
         codes[size++] = step.unit;
         next += step.size;
         if (next == end)
-            return {writer, {0, 0}, false};
+            return {false, at, 0};
         step = utf8_step_at(bytes, next, end);
         if (step.size == 0)
-            return {writer, {0, 0}, false};
+            return {false, at, 0};
         goes_on = size < LONGEST_ROMAN_RUN && continues_roman_run(transform, step.unit);
     }
     TypedWord* const pair = queue.typed_words + typed_word_pair(transform, std::span(codes, size));
@@ -845,10 +878,10 @@ template <bool LOCATE>
     std::size_t after_size = 0;
     for (std::size_t peek = next; after_size < after_wanted;) {
         if (peek == end)
-            return {writer, {0, 0}, false};
+            return {false, at, 0};
         const Utf8Step later = utf8_step_at(bytes, peek, end);
         if (later.size == 0)
-            return {writer, {0, 0}, false};
+            return {false, at, 0};
         after[after_size++] = later.unit;
         peek += later.size;
     }
@@ -876,8 +909,54 @@ template <bool LOCATE>
     }
     queue.size = 0;
     queue.front_transform = -2;
+    return {true, next, size - waiting};
+}
+
+// Types the run that starts at `at`, or that the waiting units start, as
+// type_run_from_block does; then, without places to keep, the text that
+// follows as long as it is ASCII with keys and runs the block holds whole
+// (the words and spaces of a text in one script), so that the loop of
+// convert_utf8 is left once for many words. Gives what it took of the
+// block, or nothing where the first run must wait in the queue after all.
+// The writer goes in and out by value, as for wait_for_context.
+template <bool LOCATE>
+[[gnu::noinline]] RunInBlock type_runs_in_block(UnitWriter writer, int transform, std::size_t waiting,
+                                               const unsigned char* bytes, std::size_t at, std::size_t end,
+                                               std::size_t units_left)
+{
+    RomanQueue& queue = *writer.roman;
+    std::size_t next = at;
+    std::size_t units = 0;
+    bool typed = false;
+    for (;;) {
+        const RunTaken run =
+            type_run_from_block<LOCATE>(writer, queue, transform, waiting, bytes, next, end, units_left - units);
+        if (!run.typed)
+            break;
+        typed = true;
+        next = run.next;
+        units += run.units;
+        waiting = 0;
+        if (LOCATE || queue.ascii_starts_runs)
+            break;
+        // ASCII that has keys is typed as it comes, and kept for the context.
+        while (next < end && units < units_left && bytes[next] < 0x80 && UNIT_RECORDS[0][bytes[next]].known) {
+            type_records(writer.macro, writer.lower_mode, bytes[next]);
+            keep_before(queue, bytes[next]);
+            ++next;
+            ++units;
+        }
+        if (next == end || units == units_left || bytes[next] < 0x80)
+            break;
+        const Utf8Step step = utf8_step_at(bytes, next, end);
+        if (step.size == 0)
+            break;
+        transform = run_start(queue, step.unit);
+        if (transform < 0)
+            break;
+    }
     writer.ascii_plain = ascii_plain(queue);
-    return {writer, {next - at, size - waiting}, true};
+    return {writer, {next - at, units}, typed};
 }
 
 template <bool LOCATE, bool ROMAN>
@@ -930,7 +1009,7 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
             const bool run_waits = queue.size > 0 && queue.front_transform >= 0 && !queue.front_run_ended &&
                                    queue.front_run_size == queue.size;
             if (transform >= 0 || run_waits) {
-                const RunInBlock run = type_run_in_block<LOCATE>(local, run_waits ? queue.front_transform : transform,
+                const RunInBlock run = type_runs_in_block<LOCATE>(local, run_waits ? queue.front_transform : transform,
                                                                  queue.size, bytes, at, end, unit_budget - units);
                 if (run.typed) {
                     local = run.writer;
@@ -1166,7 +1245,7 @@ bool start_text_to_macro(TextToMacro& conversion, OutputBuffer macro, OutputBuff
         if (roman == nullptr)
             return false;
         for (TypedWord& word : roman->typed_words)
-            word = {-1, 0, 0, 0, false, false, false, 0, 0, {}, {}, {}, {}, {}};
+            word = {-1, 0, 0, 0, 0, 0, false, false, false, false, {}};
         roman->choice = default_roman_choice();
         const bool known =
             choose_roman_languages(roman->choice, options.language).kind == RomanLanguagesProblem::Kind::None;

@@ -64,13 +64,13 @@ inline constexpr std::size_t ROMAN_QUEUE_CAPACITY = LONGEST_ROMAN_RUN + ROMAN_CO
 // A run typed before, kept with the context its rules looked at (as
 // RomanRun says it), and typed again as it comes again in such a context:
 // most words of a text come many times. Kept where the run, its contexts
-// and the last characters it gave are below U+10000 and what it types is
-// short, as for nearly every word: a slot is 128 bytes. A run may be kept
-// in either slot of a pair; a new one takes the place of the one of the
-// two used less lately, so that a rare word seldom pushes out a common one.
-inline constexpr std::size_t TYPED_WORD_RUN = 16;
-inline constexpr std::size_t TYPED_WORD_TEXT = 40;
-inline constexpr std::size_t TYPED_WORD_PAIR_BITS = 14;
+// and the last characters it gave are below U+10000 and all of it fits in
+// a slot of 64 bytes, a cache line, as it does for nearly every word. A
+// run may be kept in either slot of a pair; a new one takes the place of
+// the one of the two used less lately, so that a rare word seldom pushes
+// out a common one.
+inline constexpr std::size_t TYPED_WORD_ROOM = 56;  // bytes for what a slot keeps beside its sizes
+inline constexpr std::size_t TYPED_WORD_PAIR_BITS = 15;
 inline constexpr std::size_t TYPED_WORD_SLOTS = std::size_t{2} << TYPED_WORD_PAIR_BITS;
 
 struct alignas(64) TypedWord {
@@ -78,16 +78,15 @@ struct alignas(64) TypedWord {
     std::uint8_t run_size;
     std::uint8_t before_size;
     std::uint8_t after_size;
+    std::uint8_t tail_size;  // the last characters the rules gave: what the next run sees before it
+    std::uint8_t text_size;  // the ASCII it typed
     bool before_whole : 1;
     bool after_whole : 1;
-    bool used_lately : 1;  // of the pair, the one typed or kept last
-    std::uint8_t text_size;
-    std::uint8_t tail_size;  // the last characters the rules gave: what the next run sees before it
-    char16_t run[TYPED_WORD_RUN];
-    char16_t before[ROMAN_CONTEXT_BEFORE];
-    char16_t after[ROMAN_CONTEXT_AFTER];
-    char16_t tail[ROMAN_CONTEXT_BEFORE];
-    char text[TYPED_WORD_TEXT];  // the ASCII it typed
+    bool used_lately : 1;   // of the pair, the one typed or kept last
+    bool tail_in_text : 1;  // the tail is the text's end, and is not kept apart
+    // The run, the context before, the one after and the tail (unless it is
+    // the text's end), one after the other; then the text, a byte a character.
+    char16_t codes[TYPED_WORD_ROOM / 2];
 };
 
 // With --translit, the units that wait, the characters before them that
