@@ -354,10 +354,29 @@ const char* typed_word_text(const TypedWord& word)
     return reinterpret_cast<const char*>(word.codes + typed_word_codes(word));
 }
 
+// The characters after a run, all known: the queue's.
+struct KnownAfter {
+    std::span<const char32_t> codes;
+};
+
+// Whether the first `count` characters after the run are known (`exactly`:
+// and no more), giving how many are.
+bool holds_after(KnownAfter& after, std::size_t count, bool exactly, std::size_t& known)
+{
+    known = after.codes.size();
+    return exactly ? known == count : known >= count;
+}
+
+char32_t after_at(const KnownAfter& after, std::size_t i)
+{
+    return after.codes[i];
+}
+
 // Whether `word` is `run` in this context, where the queue's ring holds the
-// context before and `after` the one after.
+// context before and `after` (KnownAfter or AfterInBlock) the one after.
+template <typename After>
 bool is_typed_word(const TypedWord& word, const RomanQueue& queue, int transform, std::span<const char32_t> run,
-                   std::span<const char32_t> after)
+                   After& after)
 {
     if (word.transform != transform || word.run_size != run.size())
         return false;
@@ -369,10 +388,14 @@ bool is_typed_word(const TypedWord& word, const RomanQueue& queue, int transform
     const auto before_at = [&queue, before_from](std::size_t i) {
         return queue.before[(before_from + i) & (ROMAN_CONTEXT_BEFORE - 1)];
     };
-    const auto after_at = [after](std::size_t i) { return after[i]; };
     const char16_t* const seen_before = word.codes + word.run_size;
-    return same_context(seen_before, word.before_size, word.before_whole, known_before, before_at) &&
-           same_context(seen_before + word.before_size, word.after_size, word.after_whole, after.size(), after_at);
+    if (!same_context(seen_before, word.before_size, word.before_whole, known_before, before_at))
+        return false;
+    std::size_t known_after = 0;
+    if (!holds_after(after, word.after_size, word.after_whole, known_after))
+        return false;
+    return same_context(seen_before + word.before_size, word.after_size, word.after_whole, known_after,
+                        [&after](std::size_t i) { return after_at(after, i); });
 }
 
 // Marks `word`, and not the other of its pair, as used lately.
@@ -393,8 +416,9 @@ void fetch_typed_word_pair(const TypedWord* pair)
 
 // The word typed before that `run` is in this context, where `pair` is the
 // pair of slots that may keep it; or null.
+template <typename After>
 const TypedWord* find_typed_word(RomanQueue& queue, TypedWord* pair, int transform, std::span<const char32_t> run,
-                                 std::span<const char32_t> after)
+                                 After& after)
 {
     for (std::size_t way = 0; way < 2; ++way) {
         if (is_typed_word(pair[way], queue, transform, run, after)) {
@@ -516,7 +540,8 @@ void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::
     // A run that came before in the same context types what it typed then.
     RomanQueue& queue = *writer.roman;
     TypedWord* const pair = queue.typed_words + typed_word_pair(transform, codes);
-    if (const TypedWord* word = find_typed_word(queue, pair, transform, codes, after)) {
+    KnownAfter known_after{after};
+    if (const TypedWord* word = find_typed_word(queue, pair, transform, codes, known_after)) {
         type_typed_word(writer, queue, *word);
         place_spelled<LOCATE>(writer, units, run_size);
         return;
@@ -831,6 +856,48 @@ constexpr bool NO_LINE_FEED_ON_RUNS = [] {
 }();
 static_assert(NO_LINE_FEED_ON_RUNS, "a run's units stand on one line");
 
+// The characters after a run in the block, read as far as they are looked
+// at: at most `wanted`, as the rules of the run may look at.
+struct AfterInBlock {
+    const unsigned char* bytes;
+    std::size_t at;  // where the next one begins
+    std::size_t end;
+    std::size_t wanted;
+    std::size_t size;
+    char32_t codes[ROMAN_CONTEXT_AFTER];
+};
+
+// Reads the characters after the run until `count` are known; false where
+// the block ends first (the text may go on in the next one).
+bool read_after(AfterInBlock& after, std::size_t count)
+{
+    while (after.size < count) {
+        if (after.at == after.end)
+            return false;
+        const Utf8Step step = utf8_step_at(after.bytes, after.at, after.end);
+        if (step.size == 0)
+            return false;
+        after.codes[after.size++] = step.unit;
+        after.at += step.size;
+    }
+    return true;
+}
+
+// Whether the first `count` characters after the run are in the block
+// (`exactly`: and no more are wanted, as where the rules looked to the end
+// of what they were given), giving how many were read.
+bool holds_after(AfterInBlock& after, std::size_t count, bool exactly, std::size_t& known)
+{
+    const bool read = read_after(after, exactly ? after.wanted : count);
+    known = after.size;
+    return read && (exactly ? known == count : known >= count);
+}
+
+char32_t after_at(const AfterInBlock& after, std::size_t i)
+{
+    return after.codes[i];
+}
+
 // A run typed from the block: whether it was, and where the block goes on.
 struct RunTaken {
     bool typed;  // false: nothing was taken, and the run waits in the queue
@@ -873,21 +940,13 @@ template <bool LOCATE>
     }
     TypedWord* const pair = queue.typed_words + typed_word_pair(transform, std::span(codes, size));
     fetch_typed_word_pair(pair);
-    char32_t after[ROMAN_CONTEXT_AFTER];
-    const std::size_t after_wanted = roman_context_after(transform);
-    std::size_t after_size = 0;
-    for (std::size_t peek = next; after_size < after_wanted;) {
-        if (peek == end)
-            return {false, at, 0};
-        const Utf8Step later = utf8_step_at(bytes, peek, end);
-        if (later.size == 0)
-            return {false, at, 0};
-        after[after_size++] = later.unit;
-        peek += later.size;
-    }
     const std::span<const char32_t> run(codes, size);
-    const std::span<const char32_t> after_run(after, after_size);
-    const TypedWord* word = find_typed_word(queue, pair, transform, run, after_run);
+    // A word typed before needs no more of the text after it than its rules looked at.
+    AfterInBlock after{bytes, next, end, roman_context_after(transform), 0, {}};
+    const TypedWord* word = find_typed_word(queue, pair, transform, run, after);
+    if (word == nullptr && !read_after(after, after.wanted))
+        return {false, at, 0};
+    const std::span<const char32_t> after_run(after.codes, after.size);
     if (word != nullptr && !(LOCATE && writer.places != nullptr)) {
         type_typed_word(writer, queue, *word);
     } else {
