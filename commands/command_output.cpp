@@ -84,6 +84,15 @@ bool open_main_input(const char* program, const char* path)
     return error == 0;
 }
 
+bool output_is_the_input(const char* program, const MainOutput& output)
+{
+    if (output.path == nullptr || !is_input_file(output.path))
+        return false;
+    (void)say_note(program, output_subject(output.path), "is the file being read",
+                   "-o would replace it; name another file");
+    return true;
+}
+
 bool open_main_output(const char* program, MainOutput& output)
 {
     if (output.path == nullptr)

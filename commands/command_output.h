@@ -42,6 +42,11 @@ struct MainOutput {
 // `program` and returns false.
 bool open_main_input(const char* program, const char* path);
 
+// Whether the file of -o, if one was given, is the file being read (by any
+// name or link); says so for `program` if it is: writing it would destroy
+// the input.
+bool output_is_the_input(const char* program, const MainOutput& output);
+
 // Opens the file of -o, if one was given; on failure says so for `program`
 // and returns false. A folder that takes no temporary file is named, with
 // the redirection that writes the file in place instead.

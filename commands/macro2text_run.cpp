@@ -65,6 +65,8 @@ ExitStatus play(Run& run, const Macro2TextCommand& command)
 {
     if (!open_main_input(PROGRAM, command.file))
         return EXIT_STATUS_TROUBLE;
+    if (output_is_the_input(PROGRAM, run.output))
+        return EXIT_STATUS_TROUBLE;
     if (!open_main_output(PROGRAM, run.output))
         return EXIT_STATUS_TROUBLE;
     set_binary_input();

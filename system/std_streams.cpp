@@ -594,8 +594,44 @@ int open_input(const char* path)
 #endif
     if (fd < 0)
         return errno;
+#ifndef _WIN32
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+#endif
     input_fd = fd;
     return 0;
+}
+
+bool is_input_file(const char* path)
+{
+#ifdef _WIN32
+    BY_HANDLE_FILE_INFORMATION input_file{};
+    const HANDLE input = reinterpret_cast<HANDLE>(_get_osfhandle(input_fd));
+    if (input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(input, &input_file))
+        return false;
+    WideName wide;
+    if (!widen(path, wide))
+        return false;
+    const HANDLE named = CreateFileW(wide.text, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION named_file{};
+    const bool looked = GetFileInformationByHandle(named, &named_file) != 0;
+    CloseHandle(named);
+    return looked && named_file.dwVolumeSerialNumber == input_file.dwVolumeSerialNumber &&
+           named_file.nFileIndexHigh == input_file.nFileIndexHigh &&
+           named_file.nFileIndexLow == input_file.nFileIndexLow;
+#else
+    struct stat input {};
+    struct stat named {};
+    return ::fstat(input_fd, &input) == 0 && S_ISREG(input.st_mode) && ::stat(path, &named) == 0 &&
+           named.st_dev == input.st_dev && named.st_ino == input.st_ino;
+#endif
 }
 
 bool output_is_terminal(OutputStream stream)

@@ -30,8 +30,16 @@ void set_text_output(OutputStream stream);
 char** arguments_in_utf8(int argc, char** argv);
 
 // Opens the file at `path` for reading, to be read by read_input in place of
-// standard input. Returns 0, or the system's error number.
+// standard input. Returns 0, or the system's error number (EISDIR for a
+// folder, which has no bytes to read).
 int open_input(const char* path);
+
+// Whether `path` names the very file that the input reads (standard input,
+// or the file open_input opened): the same file whatever the name, a link
+// or a hard link to it included. Writing it would destroy the input. False
+// where the input is no file (a pipe, a terminal), where `path` names
+// nothing yet, or where either cannot be looked at.
+bool is_input_file(const char* path);
 
 // Whether `stream` is a terminal (on Windows, a console).
 bool output_is_terminal(OutputStream stream);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,74 @@ TEST(OutputFile, NamedTextIsReadAndAMissingOneTouchesNothing)
     EXPECT_EQ(failed.errors, "text2macro: " + missing.string() + ": cannot open: No such file or directory\n");
     EXPECT_EQ(read_whole(macro), OLD_CONTENT);
     EXPECT_EQ(folder.names(), (std::set<std::string>{"letter.macro", "letter.txt"}));
+}
+
+// -o onto the file being read, by any name, is refused before anything is
+// read or written, and the file keeps what it held: the same name, another
+// path to it, a symbolic link and a hard link, for both commands. A folder
+// as FILE is refused before anything is written.
+TEST(OutputFile, TheFileBeingReadIsNeverWritten)
+{
+    const Folder folder;
+    const fs::path text = folder.path / "same.txt";
+    const fs::path macro = folder.path / "same.macro";
+    write_whole(text, "Hi!\n");
+    write_whole(macro, macro_of("Hi!\n"));
+    fs::create_symlink(text.filename(), folder.path / "text-link");
+    fs::create_hard_link(text, folder.path / "text-hard");
+    fs::create_symlink(macro.filename(), folder.path / "macro-link");
+    fs::create_hard_link(macro, folder.path / "macro-hard");
+    const struct {
+        const char* program;
+        const char* name;
+        fs::path read;
+        std::string output;
+    } cases[] = {
+        {TEXT2MACRO_PROGRAM, "text2macro", text, text.string()},
+        {TEXT2MACRO_PROGRAM, "text2macro", text, (folder.path / "." / "same.txt").string()},
+        {TEXT2MACRO_PROGRAM, "text2macro", text, (folder.path / "text-link").string()},
+        {TEXT2MACRO_PROGRAM, "text2macro", folder.path / "text-hard", text.string()},
+        {MACRO2TEXT_PROGRAM, "macro2text", macro, macro.string()},
+        {MACRO2TEXT_PROGRAM, "macro2text", macro, (folder.path / "." / "same.macro").string()},
+        {MACRO2TEXT_PROGRAM, "macro2text", macro, (folder.path / "macro-link").string()},
+        {MACRO2TEXT_PROGRAM, "macro2text", folder.path / "macro-hard", macro.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " -o " + c.output + " " + c.read.string());
+        const ProgramRun run =
+            run_program({.program = c.program, .arguments = {"-o", c.output, c.read.string()}, .feed = feed_bytes("")});
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, std::string(c.name) + ": " + c.output +
+                                  ": is the file being read: -o would replace it; name another file\n");
+        EXPECT_EQ(read_whole(text), "Hi!\n");
+        EXPECT_EQ(read_whole(macro), macro_of("Hi!\n"));
+    }
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"same.txt", "same.macro", "text-link", "text-hard", "macro-link",
+                                                     "macro-hard"}));
+
+    const fs::path written = folder.path / "written";
+    write_whole(written, OLD_CONTENT);
+    const ProgramRun text_folder = run_program(
+        {.arguments = {"-o", written.string(), folder.path.string()}, .feed = feed_bytes("")});
+    EXPECT_EQ(text_folder.exit_status, 1);
+    EXPECT_EQ(text_folder.errors, "text2macro: " + folder.path.string() + ": cannot open: Is a directory\n");
+    const ProgramRun macro_folder =
+        run_program({.program = MACRO2TEXT_PROGRAM, .arguments = {folder.path.string()}, .feed = feed_bytes("")});
+    EXPECT_EQ(macro_folder.exit_status, 2);
+    EXPECT_EQ(macro_folder.output, "");
+    EXPECT_EQ(macro_folder.errors, "macro2text: " + folder.path.string() + ": cannot open: Is a directory\n");
+    EXPECT_EQ(read_whole(written), OLD_CONTENT);
+
+    // Standard input redirected from the file that -o names, as a shell does it.
+    const std::string command = "cd '" + folder.path.string() + "' && '" + TEXT2MACRO_PROGRAM +
+                                "' -o same.txt < same.txt 2> refused.log";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_whole(folder.path / "refused.log"),
+              "text2macro: same.txt: is the file being read: -o would replace it; name another file\n");
+    EXPECT_EQ(read_whole(text), "Hi!\n");
 }
 
 // -o names of the very file that standard output writes (`/dev/stdout`,
