@@ -1,6 +1,7 @@
 // The words for a command line that getopt_long rejects, for both commands.
 #include "commands/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <getopt.h>
@@ -15,8 +16,37 @@ void format_usage_error(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program,
     std::snprintf(line, sizeof line, "%s: %s (see %s --help)\n", program, described, program);
 }
 
+namespace {
+
+// Writes "option '--l' is ambiguous: '--language' or '--line-numbers'" to
+// `what` where `given` (without any value) begins more than one long
+// option; gives whether it does.
+bool describe_ambiguous(char (&what)[MAX_USAGE_ERROR_SIZE - 64], const char* given, const option* long_options)
+{
+    const std::size_t length = std::strcspn(given, "=");
+    if (length <= 2)
+        return false;  // no name at all
+    int count = 0;
+    for (const option* o = long_options; o->name != nullptr; ++o)
+        count += std::strncmp(o->name, given + 2, length - 2) == 0 ? 1 : 0;
+    if (count < 2)
+        return false;
+    int written = std::snprintf(what, sizeof what, "option '%.*s' is ambiguous: ", static_cast<int>(std::min<std::size_t>(length, 64)), given);
+    int listed = 0;
+    for (const option* o = long_options; o->name != nullptr && written > 0 && written < static_cast<int>(sizeof what); ++o) {
+        if (std::strncmp(o->name, given + 2, length - 2) != 0)
+            continue;
+        ++listed;
+        const char* const joint = listed == 1 ? "" : listed == count ? " or " : ", ";
+        written += std::snprintf(what + written, sizeof what - static_cast<std::size_t>(written), "%s'--%s'", joint, o->name);
+    }
+    return true;
+}
+
+}  // namespace
+
 void describe_rejected_option(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program, int returned, char** argv,
-                              const char* short_options)
+                              const char* short_options, const option* long_options)
 {
     // The argument getopt_long took last; a letter may come from inside a
     // group, where that argument is not the one at fault.
@@ -40,6 +70,11 @@ void describe_rejected_option(char (&line)[MAX_USAGE_ERROR_SIZE], const char* pr
     }
     if (optopt != 0 && !known_letter) {
         format_usage_error(line, program, "unknown option '%s'", letter);
+        return;
+    }
+    char ambiguous[MAX_USAGE_ERROR_SIZE - 64];
+    if (long_form && describe_ambiguous(ambiguous, taken, long_options)) {
+        std::snprintf(line, sizeof line, "%s: %s (see %s --help)\n", program, ambiguous, program);
         return;
     }
     format_usage_error(line, program, "unknown option '%s'", taken);

@@ -15,9 +15,12 @@ void format_usage_error(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program,
 // option without its value) or '?' (an unknown option, or a value given to
 // one that takes none). Names the option as it was given: "--output", "-o",
 // "--frobnicate", the letter alone from inside a group ("-x" of "-ux"), or
-// "--help" of "--help=x". Reads optind and optopt.
+// "--help" of "--help=x". A long option that begins more than one of
+// `long_options` (ending in a null name) is named as ambiguous, with them.
+// Reads optind and optopt.
+struct option;
 void describe_rejected_option(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program, int returned, char** argv,
-                              const char* short_options);
+                              const char* short_options, const option* long_options);
 
 // The usage error for -o or --output given an empty FILE, which names no
 // file: named as it was given. Reads optind.

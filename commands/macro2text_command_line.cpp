@@ -95,7 +95,7 @@ Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
             return command;
         default:
             command.action = Macro2TextAction::UsageError;
-            describe_rejected_option(command.usage_error, PROGRAM, option, argv, SHORT_OPTIONS);
+            describe_rejected_option(command.usage_error, PROGRAM, option, argv, SHORT_OPTIONS, LONG_OPTIONS);
             return command;
         }
     }

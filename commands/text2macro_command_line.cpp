@@ -171,7 +171,7 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
             return command;
         default:
             command.action = Text2MacroAction::UsageError;
-            describe_rejected_option(command.usage_error, PROGRAM, option, argv, SHORT_OPTIONS);
+            describe_rejected_option(command.usage_error, PROGRAM, option, argv, SHORT_OPTIONS, LONG_OPTIONS);
             return command;
         }
     }

@@ -75,8 +75,11 @@ bool refuse_terminal(const Run& run, bool force)
 {
     if (force || !output_is_terminal(run.output.stream))
         return false;
+    // A terminal named with -o was named on purpose: the way round it is another name.
     (void)say_note(PROGRAM, output_subject(run.output.path), "is a terminal",
-                   "a macro is binary: redirect it to a file, or use -o FILE (--force writes it anyway)");
+                   run.output.path == nullptr
+                       ? "a macro is binary: redirect it to a file, or use -o FILE (--force writes it anyway)"
+                       : "a macro is binary: name a file with -o (--force writes it anyway)");
     return true;
 }
 

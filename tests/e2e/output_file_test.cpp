@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -480,9 +481,9 @@ TEST(OutputFile, TerminalGetsNoMacroUnlessForced)
             run_program({.arguments = {"-o", name}, .feed = feed_bytes("Hi"), .output_on_terminal = true});
         EXPECT_EQ(named.exit_status, 2);
         EXPECT_EQ(named.output, "");
-        EXPECT_EQ(named.errors, std::string("text2macro: ") + name +
-                                    ": is a terminal: a macro is binary: redirect it to a file, or use -o FILE "
-                                    "(--force writes it anyway)\n");
+        std::string expected = read_whole(fs::path(EXPECTED_PATH) / "output" / "terminal_named.err");
+        expected.replace(expected.find("/dev/stdout"), std::strlen("/dev/stdout"), name);
+        EXPECT_EQ(named.errors, expected);
         const ProgramRun forced =
             run_program({.arguments = {"-fo", name}, .feed = feed_bytes("Hi"), .output_on_terminal = true});
         EXPECT_EQ(forced.exit_status, 0);
