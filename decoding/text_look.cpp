@@ -19,15 +19,30 @@ Utf8Sign find_utf8_sign(std::span<const unsigned char> bytes, bool at_end)
     return {false, bytes.size()};
 }
 
-bool looks_like_unmarked_utf16(std::span<const unsigned char> first_block)
+void take_zero_pattern(ZeroPattern& pattern, std::span<const unsigned char> start)
 {
-    if (first_block.size() < 4)
-        return false;
-    bool zero_at_even = true;
-    bool zero_at_odd = true;
-    for (std::size_t i = 0; i + 1 < first_block.size(); i += 2) {
-        zero_at_even = zero_at_even && first_block[i] == 0;
-        zero_at_odd = zero_at_odd && first_block[i + 1] == 0;
+    const std::size_t end = (start.size() < UTF16_LOOK_SIZE ? start.size() : UTF16_LOOK_SIZE) & ~std::size_t{1};
+    for (std::size_t i = pattern.paired; i < end; i += 2) {
+        pattern.zero_at_even = pattern.zero_at_even && start[i] == 0;
+        pattern.zero_at_odd = pattern.zero_at_odd && start[i + 1] == 0;
     }
-    return zero_at_even != zero_at_odd;
+    if (end > pattern.paired)
+        pattern.paired = end;
+}
+
+bool zero_pattern_settled(const ZeroPattern& pattern)
+{
+    return (!pattern.zero_at_even && !pattern.zero_at_odd) || pattern.paired >= UTF16_LOOK_SIZE;
+}
+
+bool looks_like_unmarked_utf16(const ZeroPattern& pattern)
+{
+    return pattern.paired >= 4 && pattern.zero_at_even != pattern.zero_at_odd;
+}
+
+bool looks_like_unmarked_utf16(std::span<const unsigned char> start)
+{
+    ZeroPattern pattern;
+    take_zero_pattern(pattern, start);
+    return looks_like_unmarked_utf16(pattern);
 }

@@ -1,12 +1,14 @@
 // The session around a conversion: what the input looks like, and the summary.
 #include "session/text_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "decoding/input_mode.h"
-#include "decoding/text_look.h"
 #include "macro/macro_format.h"
+
+static_assert(UTF16_LOOK_SIZE <= TEXT_SESSION_BLOCK, "a start still judged waits in the session's block");
 
 namespace {
 
@@ -55,22 +57,29 @@ bool look_for_macro_signature(TextSession& session, std::span<const unsigned cha
     return true;
 }
 
-// From the first block: UTF-16 without a mark is said at once; UTF-8 is
-// looked for in a text read as 8-bit, which a mark or -u rules out.
-bool look_at_first_block(TextSession& session, std::span<const unsigned char> first)
+// Judges the start of the text (`start`, every byte so far, none converted
+// yet): UTF-16 without a mark is said at once; UTF-8 is looked for in a text
+// read as 8-bit, which a mark or -u rules out. Returns 1 once judged, 0 while
+// more bytes could change the judgement, -1 once the sink has refused.
+int judge_start(TextSession& session, std::span<const unsigned char> start, bool at_end)
 {
-    const std::span<const unsigned char> start = first.first(first.size() < LONGEST_MARK_SIZE ? first.size()
-                                                                                              : LONGEST_MARK_SIZE);
-    if (may_become_mark(start) || detect_input_mode(start).mark_size > 0)
-        return true;  // a UTF-16 text with its mark, or a start that is no text at all
-    if (first.size() >= sizeof MACRO_SIGNATURE &&
-        std::memcmp(first.data(), MACRO_SIGNATURE, sizeof MACRO_SIGNATURE) == 0)
-        return true;  // a macro, which has a line of its own
-    if (looks_like_unmarked_utf16(first))
+    if (session.hinted)  // a macro fed back
+        return 1;
+    const std::span<const unsigned char> first = start.first(std::min(start.size(), LONGEST_MARK_SIZE));
+    if (may_become_mark(first) && !at_end)
+        return 0;
+    if (detect_input_mode(first).mark_size > 0)
+        return 1;  // a UTF-16 text with its mark
+    take_zero_pattern(session.start_zeros, start);
+    if (!zero_pattern_settled(session.start_zeros) && !at_end)
+        return 0;
+    if (looks_like_unmarked_utf16(session.start_zeros))
         return note(session, "looks like UTF-16 without a byte-order mark",
-                    "text2macro reads UTF-16 only after its mark (FF FE or FE FF)");
+                    "text2macro reads UTF-16 only after its mark (FF FE or FE FF)")
+                   ? 1
+                   : -1;
     session.looking_for_utf8 = !session.utf8;
-    return true;
+    return 1;
 }
 
 // Converts `block`, saying that the text looks like UTF-8 at its first
@@ -108,7 +117,8 @@ bool start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer r
     session.signature_decided = false;
     session.hinted = false;
     session.looking_for_utf8 = false;
-    session.first_block_seen = false;
+    session.judging_start = true;
+    session.start_zeros = {};
     session.carried = 0;
     if (sink.take_note == nullptr)
         leave_input_unjudged(session);
@@ -119,6 +129,7 @@ void leave_input_unjudged(TextSession& session)
 {
     session.signature_decided = true;
     session.hinted = true;
+    session.judging_start = false;
     session.looking_for_utf8 = false;
 }
 
@@ -140,9 +151,16 @@ bool convert_text_session_block(TextSession& session, std::size_t count)
     const std::span<const unsigned char> block(session.input, session.carried + count);
     if (!look_for_macro_signature(session, block.subspan(session.carried)))
         return false;
-    if (!session.first_block_seen && !session.hinted && !look_at_first_block(session, block))
-        return false;
-    session.first_block_seen = true;
+    if (session.judging_start) {
+        const int judged = judge_start(session, block, false);
+        if (judged < 0)
+            return false;
+        if (judged == 0) {
+            session.carried = block.size();  // at most a block: by then the start is judged
+            return true;
+        }
+        session.judging_start = false;
+    }
     const std::ptrdiff_t kept = convert_looking(session, block, false);
     if (kept < 0)
         return false;
@@ -162,6 +180,11 @@ bool finish_text_session(TextSession& session)
 {
     const std::span<const unsigned char> kept(session.input, session.carried);
     session.carried = 0;
+    if (session.judging_start) {
+        session.judging_start = false;
+        if (judge_start(session, kept, true) < 0)
+            return false;
+    }
     if (convert_looking(session, kept, true) != 0 || !finish_text(session.conversion))
         return false;
     if (!session.summarizing)

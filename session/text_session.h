@@ -11,6 +11,7 @@
 #include <span>
 
 #include "conversion/converter.h"
+#include "decoding/text_look.h"
 #include "summary/report_summary.h"
 
 // Bytes taken at a time: as many as the command reads at once, large
@@ -49,11 +50,17 @@ struct TextSession {
     // How many of the first bytes are the macro signature, until one is not.
     std::size_t signature_matched;
     bool signature_decided;
-    // At most one line says what the input looks like. Until it is said or
-    // ruled out, the text is looked at for a sign of UTF-8.
+    // At most one line says what the input looks like, decided on the bytes
+    // alone, however they come. Until the start is judged (a mark, UTF-16
+    // without its mark, or neither), nothing is converted and the bytes
+    // wait in `input`: only a start that may still be a mark or that keeps a
+    // zero at every other place waits, and for one block at most. Then,
+    // until the line is said or ruled out, the text is looked at for a sign
+    // of UTF-8.
     bool hinted;
+    bool judging_start;
     bool looking_for_utf8;
-    bool first_block_seen;
+    ZeroPattern start_zeros;
     std::size_t carried;  // bytes at the start of `input`, kept from the last block
     unsigned char input[TEXT_SESSION_BLOCK];
 };

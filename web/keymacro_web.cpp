@@ -144,9 +144,10 @@ struct KeyWords {
     char text[48];
 };
 
-KeyWords key_words(std::uint8_t slot)
+KeyWords key_words(int number)
 {
     KeyWords said{};
+    const auto slot = static_cast<std::size_t>(number);  // a negative number is far beyond the slots
     if (slot >= KEY_SLOT_COUNT || KEY_CHARACTERS[slot].role == KeyRole::Absent) {
         std::snprintf(said.text, sizeof said.text, "a key");
         return said;
@@ -158,7 +159,7 @@ KeyWords key_words(std::uint8_t slot)
                        : key.alone == ' '           ? "space"
                        : key.alone == '\n'          ? "new line"
                                                     : key.name;
-    std::snprintf(said.text, sizeof said.text, "%s (group %d, line %d)", name, slot / 16, slot % 16);
+    std::snprintf(said.text, sizeof said.text, "%s (group %d, line %d)", name, number / 16, number % 16);
     return said;
 }
 
@@ -462,7 +463,7 @@ EMSCRIPTEN_KEEPALIVE char* web_words()
 // The page's name of the key in slot `slot`: "H (group 2, line 5)".
 EMSCRIPTEN_KEEPALIVE std::size_t web_key_words(int slot)
 {
-    return put_words("%s", key_words(static_cast<std::uint8_t>(slot)).text);
+    return put_words("%s", key_words(slot).text);
 }
 
 // Starts a playback: the text the macro types goes to takeText.

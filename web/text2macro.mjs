@@ -129,9 +129,43 @@ export function windows1252(byte) {
   return String.fromCodePoint(core._web_windows_1252(byte & 0xFF));
 }
 
-// A key, { group, line }, as the page names it: "H (group 2, line 5)".
+// A key, { group, line }, as the page names it: "H (group 2, line 5)";
+// 'a key' for null or a place where the keyboard has none.
 export function keyName(key) {
-  return wordsOf(core._web_key_words(key ? key.group * 16 + key.line : 255));
+  const place = (value, count) => Number.isInteger(value) && value >= 0 && value < count;
+  return wordsOf(core._web_key_words(key && place(key.group, 16) && place(key.line, 16) ? key.group * 16 + key.line : -1));
+}
+
+// The bytes of a text or a macro: a Uint8Array, an ArrayBuffer or any view
+// of one. Anything else, a string included, is refused: which bytes a
+// string stands for is the caller's choice (TextEncoder gives UTF-8).
+function bytesOf(value, call) {
+  if (value instanceof Uint8Array) return value;
+  if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+  if (value instanceof ArrayBuffer) return new Uint8Array(value);
+  const given = value === null ? 'null' : typeof value === 'object' ? value.constructor?.name ?? 'an object' : `a ${typeof value}`;
+  throw new TypeError(`${call} takes bytes (a Uint8Array, an ArrayBuffer or a view of one), not ${given}` +
+    (typeof value === 'string' ? ': encode the string first, e.g. new TextEncoder().encode(text) for UTF-8' : ''));
+}
+
+// The core converts one text and plays one macro at a time: a call that
+// would take over the one under way throws instead, and a finished or
+// cancelled one takes nothing more.
+let conversionOpen = false;
+let playbackOpen = false;
+
+function closedOnce(what) {
+  let open = true;
+  return {
+    check(call) {
+      if (!open) throw new Error(`${call}: this ${what} is finished or cancelled and takes nothing more`);
+    },
+    close() {
+      const was = open;
+      open = false;
+      return was;
+    },
+  };
 }
 
 // A conversion fed in pieces of any size. `sink.macro(view)` receives the
@@ -139,7 +173,9 @@ export function keyName(key) {
 // report lines and the places of the characters without a key: each
 // { index, line, column, code, spelled }, its index among the units after any
 // byte-order mark, where it stands, its code, and whether it was typed as its
-// spelling (with translit) rather than reported. One conversion at a time.
+// spelling (with translit) rather than reported. One conversion at a time:
+// another, or convert(), throws until this one is finished or cancelled;
+// cancel() ends it without handing on anything more.
 //
 // `language` chooses languages' rules for their scripts, as -l does, and
 // in the same forms ('uk', 'uk_UA.UTF-8', 'uk,de'; one implies translit,
@@ -156,6 +192,8 @@ export function keyName(key) {
 // mark), as it writes it of its standard input, unless `notes` is false;
 // with `utf16le` nothing is said of the input.
 export function startConversion({ utf8 = false, translit = false, language = '', lineNumbers = false, utf16le = false, summary = false, notes = true } = {}, sink) {
+  if (conversionOpen)
+    throw new Error('a conversion is under way: finish() or cancel() it first (the core converts one text at a time)');
   chooseLanguages(String(language));
   takeConverted = {
     macro: sink.macro,
@@ -169,19 +207,41 @@ export function startConversion({ utf8 = false, translit = false, language = '',
   if (!core._web_convert_start(utf8 ? 1 : 0, lineNumbers ? 1 : 0, translit ? 1 : 0, summary ? 1 : 0, language ? 1 : 0, notes ? 1 : 0))
     throw new Error('not enough memory to spell in context');
   if (utf16le) core._web_convert_as_utf16le();
+  conversionOpen = true;
+  const state = closedOnce('conversion');
   return {
-    push(bytes) { feed(bytes, (size) => { core._web_convert(size); return false; }); },
-    restAs8bit() { return core._web_convert_rest_as_8bit() === 1; },
+    push(bytes) {
+      state.check('push');
+      feed(bytesOf(bytes, 'push'), (size) => { core._web_convert(size); return false; });
+    },
+    restAs8bit() {
+      state.check('restAs8bit');
+      return core._web_convert_rest_as_8bit() === 1;
+    },
     // Closes the case and hands on the rest. Returns the mode the text was
     // read in (one of INPUT_MODES), how many units it has and how many
     // characters (a UTF-16 pair is one character and two units).
     finish() {
-      core._web_convert_finish();
+      state.check('finish');
+      state.close();
+      try {
+        core._web_convert_finish();
+      } finally {
+        conversionOpen = false;
+        takeConverted = { macro() {}, reports() {} };
+      }
       return {
         mode: INPUT_MODES[core._web_convert_mode()],
         unitCount: core._web_convert_unit_count(),
         characterCount: core._web_convert_character_count(),
       };
+    },
+    // Ends the conversion at once, handing on nothing more; a finished one stays as it is.
+    cancel() {
+      if (!state.close()) return;
+      takeConverted = { macro() {}, reports() {} };
+      core._web_convert_finish();
+      conversionOpen = false;
     },
   };
 }
@@ -197,10 +257,16 @@ function concat(parts) {
 }
 
 export function convert(bytes, options = {}) {
+  const text = bytesOf(bytes, 'convert');
   const macro = [];
   const reports = [];
   const conversion = startConversion(options, { macro: (view) => macro.push(view.slice()), reports: (part) => reports.push(part) });
-  conversion.push(bytes);
+  try {
+    conversion.push(text);
+  } catch (error) {
+    conversion.cancel();
+    throw error;
+  }
   conversion.finish();
   return { macro: concat(macro), reports: concat(reports) };
 }
@@ -237,27 +303,47 @@ function problemOf(which) {
 
 // A playback fed in pieces of any size: `onText(view)` receives the text the
 // macro types as it comes (copy what you keep). push() returns true once a
-// problem has stopped it; finish() returns the first problem, or null.
+// problem has stopped it; finish() returns the first problem, or null. One
+// playback at a time, as one conversion: cancel() ends it without a word.
 export function startPlayback(onText) {
+  if (playbackOpen)
+    throw new Error('a playback is under way: finish() or cancel() it first (the core plays one macro at a time)');
   takeText = onText;
   core._web_play_start();
+  playbackOpen = true;
+  const state = closedOnce('playback');
   let stopped = false;
+  const close = () => {
+    playbackOpen = false;
+    takeText = () => {};
+  };
   return {
     push(bytes) {
-      stopped ||= feed(bytes, (size) => core._web_play(size) === 1);
+      state.check('push');
+      stopped ||= feed(bytesOf(bytes, 'push'), (size) => core._web_play(size) === 1);
       return stopped;
     },
     finish() {
-      core._web_play_finish();
+      state.check('finish');
+      state.close();
+      try {
+        core._web_play_finish();
+      } finally {
+        close();
+      }
       return core._web_play_has_problem() ? problemOf(0) : null;
+    },
+    cancel() {
+      if (state.close()) close();
     },
   };
 }
 
 export function play(macro) {
+  const bytes = bytesOf(macro, 'play');
   const parts = [];
   const playback = startPlayback((view) => parts.push(new TextDecoder('latin1').decode(view)));
-  playback.push(macro);
+  playback.push(bytes);
   return { text: parts.join(''), problem: playback.finish() };
 }
 

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -179,7 +180,12 @@ ProgramRun run_program(const ProgramRunOptions& options)
             ::kill(child, SIGKILL);
             break;
         }
-        if (to_child >= 0 && pending_offset == pending.size()) {
+        // The next piece waits until the child has read the one before: a
+        // pipe says how many bytes it holds, on either end.
+        int unread = 0;
+        const bool waiting = options.pieces_read_apart && to_child >= 0 && pending_offset == pending.size() &&
+                             ::ioctl(to_child, FIONREAD, &unread) == 0 && unread > 0;
+        if (to_child >= 0 && pending_offset == pending.size() && !waiting) {
             pending.clear();
             pending_offset = 0;
             if (feeding)
@@ -187,8 +193,8 @@ ProgramRun run_program(const ProgramRunOptions& options)
             if (pending.empty() && !feeding)
                 close_fd(to_child);
         }
-        pollfd watched[3] = {{to_child, POLLOUT, 0}, {from_output, POLLIN, 0}, {from_errors, POLLIN, 0}};
-        if (::poll(watched, 3, 100) < 0 && errno != EINTR)
+        pollfd watched[3] = {{waiting ? -1 : to_child, POLLOUT, 0}, {from_output, POLLIN, 0}, {from_errors, POLLIN, 0}};
+        if (::poll(watched, 3, waiting ? 1 : 100) < 0 && errno != EINTR)
             break;
         if (to_child >= 0 && (watched[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
             const ssize_t written = ::write(to_child, pending.data() + pending_offset, pending.size() - pending_offset);

@@ -14,6 +14,7 @@ struct ProgramRunOptions {
     std::vector<std::string> arguments = {};
     // Appends the next piece of input to `chunk`; returns false at the end.
     std::function<bool(std::string& chunk)> feed;
+    bool pieces_read_apart = false;             // each piece goes once the child has read all before it
     std::size_t keep_output = SIZE_MAX;         // bytes of standard output to keep
     std::size_t close_output_after = SIZE_MAX;  // stop reading and close the pipe after this many bytes
     std::size_t close_errors_after = SIZE_MAX;  // the same for standard error

@@ -314,6 +314,64 @@ TEST(Streams, LooksLikeUtf8IsSaidOnceWhereItsFirstSequenceIs)
     EXPECT_EQ(unsplit.errors, run.errors);
 }
 
+// What the input looks like is judged on its bytes alone: fed in pieces that
+// the program reads one by one, a byte at a time or with a pause after the
+// first, a text gives the same macro and the same lines as fed at once.
+TEST(Streams, TheLineAboutTheInputDependsOnTheBytesNotOnTheReads)
+{
+    std::string utf16_long;  // longer than one read: judged on its first 64 KiB
+    for (int i = 0; i < 36000; ++i)
+        utf16_long += i % 40 == 39 ? std::string("\n\0", 2) : std::string("a\0", 2);
+    std::string utf16_broken_late = utf16_long;
+    utf16_broken_late[60001] = 'x';  // within the first 64 KiB: not UTF-16
+    std::string utf16_broken_later = utf16_long;
+    utf16_broken_later[70001] = 'x';  // after them: still said
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t piece;
+        const char* line;  // the words of the line about the input, or none
+    } rows[] = {
+        {"8-bit then UTF-8", "\xFF" "x\xC3\xA9\n", 1, "looks like UTF-8"},
+        {"a mark's first byte alone", "\xFF", 1, nullptr},
+        {"UTF-16 without its mark", std::string("h\0i\0\n\0", 6), 1, "looks like UTF-16 without"},
+        {"UTF-16 with its mark", std::string("\xFF\xFEh\0\xE9\0", 6), 1, nullptr},
+        {"zeros too few to judge", std::string("\0\0\0", 3), 1, nullptr},
+        {"a macro fed back", "Ixo-KeyMacro\x01\x02", 1, "looks like a key macro"},
+        {"UTF-8 mark read as 8-bit", "\xEF\xBB\xBFok\n", 1, "looks like UTF-8"},
+        {"long UTF-16 without its mark", utf16_long, 4096, "looks like UTF-16 without"},
+        {"UTF-16 broken within the first block", utf16_broken_late, 4096, nullptr},
+        {"UTF-16 broken after the first block", utf16_broken_later, 4096, "looks like UTF-16 without"},
+    };
+    for (const auto& row : rows) {
+        const ProgramRun whole = run_program({.feed = feed_bytes(row.text)});
+        for (const bool first_alone : {false, true}) {
+            std::size_t at = 0;
+            const ProgramRun pieces = run_program({
+                .feed =
+                    [&](std::string& chunk) {
+                        if (at == row.text.size())
+                            return false;
+                        const std::size_t size = first_alone && at > 0 ? row.text.size() - at : row.piece;
+                        chunk += row.text.substr(at, size);
+                        at += chunk.size();
+                        return true;
+                    },
+                .pieces_read_apart = true,
+            });
+            const std::string which = std::string(row.name) + (first_alone ? ", first piece alone" : ", in pieces");
+            EXPECT_EQ(pieces.exit_status, 0) << which;
+            EXPECT_EQ(pieces.output, whole.output) << which;
+            EXPECT_EQ(pieces.errors, whole.errors) << which;
+        }
+        const std::size_t said = whole.errors.find("text2macro: standard input: ");
+        if (row.line == nullptr)
+            EXPECT_EQ(whole.errors.find("looks like"), std::string::npos) << row.name << ": " << whole.errors;
+        else
+            EXPECT_EQ(whole.errors.find(row.line), said + 28) << row.name << ": " << whole.errors;
+    }
+}
+
 // --summary on every UTF-16 unit twice: one line per unit without a key, in
 // the order they first came, each counted twice, placed where it first
 // stands, and every line valid UTF-8 (half a pair and U+010A included).

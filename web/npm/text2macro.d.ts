@@ -32,11 +32,18 @@ export interface ConversionSink {
 
 export type InputMode = '8-bit' | 'UTF-16LE' | 'UTF-16BE' | 'UTF-8';
 
+/** A text or a macro as bytes; a string is refused with a TypeError. */
+export type Bytes = Uint8Array | ArrayBuffer | ArrayBufferView;
+
+/** One at a time: another startConversion() or convert() throws until this one is finished or cancelled. */
 export interface Conversion {
-  push(bytes: Uint8Array): void;
+  /** Throws once the conversion is finished or cancelled. */
+  push(bytes: Bytes): void;
   /** Reads the rest of a UTF-8 text that has met only ASCII as 8-bit; false in a sequence. */
   restAs8bit(): boolean;
   finish(): { mode: InputMode; unitCount: number; characterCount: number };
+  /** Ends the conversion at once, handing on nothing more. */
+  cancel(): void;
 }
 
 export interface Key {
@@ -57,10 +64,13 @@ export interface Problem {
   sentence: string;
 }
 
+/** One at a time: another startPlayback() or play() throws until this one is finished or cancelled. */
 export interface Playback {
-  /** True once a problem has stopped the playback. */
-  push(bytes: Uint8Array): boolean;
+  /** True once a problem has stopped the playback; throws once it is finished or cancelled. */
+  push(bytes: Bytes): boolean;
   finish(): Problem | null;
+  /** Ends the playback at once, handing on nothing more. */
+  cancel(): void;
 }
 
 export interface Keyboard {
@@ -94,10 +104,10 @@ export const LANGUAGE_SYSTEMS: Readonly<Record<string, string>>;
 
 /** text2macro on `bytes` as its standard input: the macro (standard output) and the report lines
  *  (standard error). */
-export function convert(bytes: Uint8Array, options?: ConversionOptions): { macro: Uint8Array; reports: Uint8Array };
+export function convert(bytes: Bytes, options?: ConversionOptions): { macro: Uint8Array; reports: Uint8Array };
 export function startConversion(options: ConversionOptions | undefined, sink: ConversionSink): Conversion;
 /** macro2text on `macro`: the text it types, and its first problem or null. */
-export function play(macro: Uint8Array): { text: string; problem: Problem | null };
+export function play(macro: Bytes): { text: string; problem: Problem | null };
 export function startPlayback(onText: (view: Uint8Array) => void): Playback;
 export function startReplay(): Replay;
 

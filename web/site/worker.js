@@ -245,69 +245,75 @@ async function convertOnce(job, reading, output) {
       }
     },
   });
-  let validator = reading.validate ? new TextDecoder('utf-8', { fatal: true }) : null;
-  let done = 0;
-  let first = null;
-  let tail = new Uint8Array(0);  // the last slice's unfinished sequence, which this one finishes
-  let finalReading = reading;
-  // Not UTF-8 after all, from the byte at `badByte` on. Where all before it
-  // is ASCII, which both read alike, the rest is read as 8-bit without
-  // starting again: one pass for a text in an 8-bit encoding. Returns false
-  // where it must start again.
-  const goOnAs8bit = async (bytes, badByte) => {
-    const before = badByte - done;  // bytes of this slice before the bad one
-    if (before < 0 || !allAscii(bytes.subarray(0, before)) || !(await startsWithAscii(job.source, done))) return false;
-    conversion.push(bytes.subarray(0, before));
-    if (!conversion.restAs8bit()) return false;
-    conversion.push(bytes.subarray(before));
-    validator = null;
-    finalReading = AS_8BIT(badByte);
-    return true;
-  };
-  for await (const bytes of slicesOf(job, job.source)) {
-    first ??= bytes;
-    if (validator) {
-      let bad = -1;
-      try {
-        validator.decode(bytes, { stream: true });
-      } catch {
-        // The validator says only that the slice is bad: find the byte.
-        const joined = new Uint8Array(tail.length + bytes.length);
-        joined.set(tail);
-        joined.set(bytes, tail.length);
-        bad = done - tail.length + firstBadUtf8Byte(joined, false);
-      }
-      if (bad >= 0) {
-        if (!(await goOnAs8bit(bytes, bad))) {
-          conversion.finish();
-          return { invalidAt: bad };
+  // A job cancelled or failed midway leaves the core free for the next.
+  try {
+    let validator = reading.validate ? new TextDecoder('utf-8', { fatal: true }) : null;
+    let done = 0;
+    let first = null;
+    let tail = new Uint8Array(0);  // the last slice's unfinished sequence, which this one finishes
+    let finalReading = reading;
+    // Not UTF-8 after all, from the byte at `badByte` on. Where all before it
+    // is ASCII, which both read alike, the rest is read as 8-bit without
+    // starting again: one pass for a text in an 8-bit encoding. Returns false
+    // where it must start again.
+    const goOnAs8bit = async (bytes, badByte) => {
+      const before = badByte - done;  // bytes of this slice before the bad one
+      if (before < 0 || !allAscii(bytes.subarray(0, before)) || !(await startsWithAscii(job.source, done))) return false;
+      conversion.push(bytes.subarray(0, before));
+      if (!conversion.restAs8bit()) return false;
+      conversion.push(bytes.subarray(before));
+      validator = null;
+      finalReading = AS_8BIT(badByte);
+      return true;
+    };
+    for await (const bytes of slicesOf(job, job.source)) {
+      first ??= bytes;
+      if (validator) {
+        let bad = -1;
+        try {
+          validator.decode(bytes, { stream: true });
+        } catch {
+          // The validator says only that the slice is bad: find the byte.
+          const joined = new Uint8Array(tail.length + bytes.length);
+          joined.set(tail);
+          joined.set(bytes, tail.length);
+          bad = done - tail.length + firstBadUtf8Byte(joined, false);
         }
-        done += bytes.length;
-        progress(job, done, job.source.size, output.size);
-        continue;
+        if (bad >= 0) {
+          if (!(await goOnAs8bit(bytes, bad))) {
+            conversion.finish();
+            return { invalidAt: bad };
+          }
+          done += bytes.length;
+          progress(job, done, job.source.size, output.size);
+          continue;
+        }
+        tail = bytes.slice(bytes.length - unfinishedUtf8Tail(bytes));
       }
-      tail = bytes.slice(bytes.length - unfinishedUtf8Tail(bytes));
+      conversion.push(bytes);
+      done += bytes.length;
+      progress(job, done, job.source.size, output.size);
+      if (done === bytes.length && done < job.source.size) await checkRoom(output, done, job.source.size);
     }
-    conversion.push(bytes);
-    done += bytes.length;
-    progress(job, done, job.source.size, output.size);
-    if (done === bytes.length && done < job.source.size) await checkRoom(output, done, job.source.size);
-  }
-  if (validator) {
-    try {
-      validator.decode();
-    } catch {
-      conversion.finish();
-      return { invalidAt: done - tail.length };  // a sequence cut short by the end
+    if (validator) {
+      try {
+        validator.decode();
+      } catch {
+        conversion.finish();
+        return { invalidAt: done - tail.length };  // a sequence cut short by the end
+      }
     }
+    const { unitCount, characterCount, mode } = conversion.finish();
+    const characters = [...distinct.values()].slice(0, LISTED_CHARACTERS);
+    for (const listed of [...places, ...characters]) if (listed.spelled) listed.spelling = spelling(listed.code, mode);
+    return {
+      reading: finalReading, unitCount, characterCount, counts, places, characters, distinctCount: distinct.size,
+      previewMacro, first: first ?? new Uint8Array(0),
+    };
+  } catch (error) {
+    conversion.cancel();
+    throw error;
   }
-  const { unitCount, characterCount, mode } = conversion.finish();
-  const characters = [...distinct.values()].slice(0, LISTED_CHARACTERS);
-  for (const listed of [...places, ...characters]) if (listed.spelled) listed.spelling = spelling(listed.code, mode);
-  return {
-    reading: finalReading, unitCount, characterCount, counts, places, characters, distinctCount: distinct.size,
-    previewMacro, first: first ?? new Uint8Array(0),
-  };
 }
 
 // What the start of the macro types, for the preview.
@@ -317,7 +323,12 @@ function typedPreview(parts) {
   const playback = startPlayback((view) => {
     if (typed.length < PREVIEW_UNITS) typed += decoder.decode(view.subarray(0, PREVIEW_UNITS - typed.length));
   });
-  for (const part of parts) if (playback.push(part)) break;
+  try {
+    for (const part of parts) if (playback.push(part)) break;
+  } catch (error) {
+    playback.cancel();
+    throw error;
+  }
   playback.finish();
   return typed;
 }
@@ -365,10 +376,15 @@ async function checkMacro(job) {
     if (typed.length < PREVIEW_UNITS) typed += decoder.decode(view.subarray(0, PREVIEW_UNITS - typed.length));
   });
   let done = 0;
-  for await (const bytes of slicesOf(job, job.source)) {
-    done += bytes.length;
-    if (playback.push(bytes)) break;
-    progress(job, done, job.source.size, typedCount);
+  try {
+    for await (const bytes of slicesOf(job, job.source)) {
+      done += bytes.length;
+      if (playback.push(bytes)) break;
+      progress(job, done, job.source.size, typedCount);
+    }
+  } catch (error) {
+    playback.cancel();
+    throw error;
   }
   const problem = playback.finish();
   postMessage({

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const {
-  convert, play, startConversion, startReplay, keyboardPicture, shownName, FORMAT, LANGUAGES, LANGUAGE_SYSTEMS, isMacro, keyName, markedEncoding,
+  convert, play, startConversion, startPlayback, startReplay, keyboardPicture, shownName, FORMAT, LANGUAGES, LANGUAGE_SYSTEMS, isMacro, keyName, markedEncoding,
   spelling, firstBadUtf8Byte: firstBadByte, unfinishedUtf8Tail: unfinishedTail,
 } = await import(join(process.env.SITE, 'text2macro.mjs'));
 const native = (command) => join(process.env.NATIVE, command);
@@ -189,6 +189,17 @@ test('the glue keeps sizes within its block and needs no order of calls', async 
   assert.equal(core._web_play(capacity * 2), 1, 'after the finish nothing more is played');
 });
 
+// The core's own words for a key slot, as keyName() asks for them.
+let core_key_words;
+{
+  const { default: createCore } = await import(join(process.env.SITE, 'keymacro.js'));
+  const core = await createCore();
+  core_key_words = (slot) => {
+    const size = core._web_key_words(slot);
+    return Buffer.from(core.HEAPU8.subarray(core._web_words(), core._web_words() + size)).toString('latin1');
+  };
+}
+
 // Replays `bytes` record by record as the page does: the text typed and the
 // first problem, where the replay stopped.
 function replay(bytes) {
@@ -301,6 +312,11 @@ test('a replay step names its key and press, as the event listing names them', (
   assert.equal(keyName({ group: 1, line: 9 }), 'new line (group 1, line 9)');
   assert.equal(keyName({ group: 2, line: 0 }), 'A (group 2, line 0)');
   assert.equal(keyName(null), 'a key');
+  // Slots keep their full number: 300 is no key, not 300 modulo 256.
+  assert.equal(core_key_words(300), 'a key');
+  assert.equal(core_key_words(-1), 'a key');
+  for (const key of [{ group: 18, line: 12 }, { group: 0, line: 20 }, { group: 2.5, line: 0 }, { group: -1, line: 0 }])
+    assert.equal(keyName(key), 'a key', JSON.stringify(key));
 });
 
 test('a jump ahead types and stops as record-by-record steps do, at a record number or at the fault', () => {
@@ -379,4 +395,82 @@ test('restAs8bit() after ASCII gives the 8-bit macro in one pass', () => {
   const held = startConversion({ utf8: true }, { macro() {}, reports() {} });
   held.push(Uint8Array.of(0x41, 0xC3));
   assert.equal(held.restAs8bit(), false);
+  held.cancel();
+});
+
+test('one conversion and one playback at a time: an overlapping call throws and leaves the first whole', () => {
+  const text = new TextEncoder().encode('HELLO WORLD\nTHERE\n');
+  const alone = convert(text);
+  const macro = [];
+  const reports = [];
+  const first = startConversion({}, { macro: (view) => macro.push(...view), reports: (bytes) => reports.push(...bytes) });
+  first.push(text.subarray(0, 6));
+  assert.throws(() => startConversion({}, { macro() {}, reports() {} }), /a conversion is under way/);
+  assert.throws(() => convert(text), /a conversion is under way/);
+  first.push(text.subarray(6));
+  first.finish();
+  assert.deepEqual(Uint8Array.from(macro), alone.macro);
+  assert.deepEqual(Uint8Array.from(reports), alone.reports);
+  assert.throws(() => first.push(text), /finished or cancelled/);
+  assert.throws(() => first.finish(), /finished or cancelled/);
+
+  // A cancelled conversion hands on nothing more and frees the core.
+  let handed = 0;
+  const cancelled = startConversion({}, { macro: () => { handed += 1; }, reports() {} });
+  cancelled.cancel();
+  assert.equal(handed, 0);
+  assert.throws(() => cancelled.push(text), /finished or cancelled/);
+  assert.deepEqual(convert(text).macro, alone.macro);
+
+  // Playback: play() while a stream plays throws; the stream's verdict stays its own.
+  const good = alone.macro;
+  const typed = [];
+  const playback = startPlayback((view) => typed.push(Buffer.from(view).toString('latin1')));
+  playback.push(good.subarray(0, 20));
+  assert.throws(() => play(good), /a playback is under way/);
+  playback.push(good.subarray(20));
+  assert.equal(playback.finish(), null);
+  assert.equal(typed.join(''), 'HELLO WORLD\nTHERE\n');
+  assert.throws(() => playback.push(good), /finished or cancelled/);
+  assert.equal(play(good).text, 'HELLO WORLD\nTHERE\n');
+});
+
+test('a text is bytes: views and buffers are taken, a string or a number is refused with a TypeError', () => {
+  const text = new TextEncoder().encode('hi\n');
+  const expected = convert(text).macro;
+  assert.deepEqual(convert(text.buffer.slice(0)).macro, expected);
+  assert.deepEqual(convert(new DataView(text.buffer.slice(0))).macro, expected);
+  assert.deepEqual(convert(Buffer.from('hi\n')).macro, expected);
+  for (const value of ['hello', 42, null, [104, 105]])
+    assert.throws(() => convert(value), (error) => error instanceof TypeError && /takes bytes \(a Uint8Array/.test(error.message), String(value));
+  assert.throws(() => convert('hello'), /TextEncoder/);
+  assert.throws(() => play('macro'), TypeError);
+  const conversion = startConversion({}, { macro() {}, reports() {} });
+  assert.throws(() => conversion.push('x'), TypeError);
+  conversion.finish();
+});
+
+test('the line about the input is the same for the same bytes, whole or a byte at a time', () => {
+  const starts = [
+    Uint8Array.from([0xFF, 0x78, 0xC3, 0xA9, 0x0A]),      // 8-bit, then UTF-8 after a byte that could begin a mark
+    Uint8Array.from([0x68, 0, 0x69, 0, 0x0A, 0]),          // UTF-16 without its mark
+    Uint8Array.from([0xFF, 0xFE, 0x68, 0, 0xE9, 0]),       // UTF-16 with its mark: nothing to say
+    new TextEncoder().encode('Ixo-KeyMacro and more'),     // a macro's signature
+    Uint8Array.from([0, 0, 0]),                            // zeros, too few to judge
+  ];
+  for (const bytes of starts) {
+    const whole = convert(bytes);
+    const reports = [];
+    const macro = [];
+    const conversion = startConversion({}, { macro: (view) => macro.push(...view), reports: (part) => reports.push(...part) });
+    for (const byte of bytes) conversion.push(Uint8Array.of(byte));
+    conversion.finish();
+    assert.deepEqual(Uint8Array.from(reports), whole.reports, Buffer.from(bytes).toString('hex'));
+    assert.deepEqual(Uint8Array.from(macro), whole.macro);
+    const { stdout, stderr } = run('text2macro', bytes);
+    assert.deepEqual(whole.reports, stderr);
+    assert.deepEqual(whole.macro, stdout);
+  }
+  assert.match(Buffer.from(convert(starts[0]).reports).toString('latin1'), /looks like UTF-8/);
+  assert.match(Buffer.from(convert(starts[1]).reports).toString('latin1'), /looks like UTF-16 without a byte-order mark/);
 });
