@@ -8,6 +8,8 @@
 #include "conversion/converter.h"
 #include "corpus.h"
 
+using namespace t2m;
+
 namespace {
 
 constexpr std::size_t TEXT_SIZE = 16 << 20;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <getopt.h>
 
+namespace t2m {
+
 void format_usage_error(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program, const char* what,
                         const char* argument)
 {
@@ -88,3 +90,5 @@ void describe_empty_file_name(char (&line)[MAX_USAGE_ERROR_SIZE], const char* pr
                            (*taken == 0 && optind >= 2 && std::strncmp(argv[optind - 2], "--", 2) == 0);
     format_usage_error(line, program, "option '%s' needs a file name", long_form ? "--output" : "-o");
 }
+
+}  // namespace t2m

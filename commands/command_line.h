@@ -4,6 +4,10 @@
 
 #include <cstddef>
 
+struct option;  // getopt_long's
+
+namespace t2m {
+
 inline constexpr std::size_t MAX_USAGE_ERROR_SIZE = 256;
 
 // Writes "program: WHAT (see program --help)" and a line feed to `line`,
@@ -18,10 +22,11 @@ void format_usage_error(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program,
 // "--help" of "--help=x". A long option that begins more than one of
 // `long_options` (ending in a null name) is named as ambiguous, with them.
 // Reads optind and optopt.
-struct option;
 void describe_rejected_option(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program, int returned, char** argv,
-                              const char* short_options, const option* long_options);
+                              const char* short_options, const ::option* long_options);
 
 // The usage error for -o or --output given an empty FILE, which names no
 // file: named as it was given. Reads optind.
 void describe_empty_file_name(char (&line)[MAX_USAGE_ERROR_SIZE], const char* program, char** argv);
+
+}  // namespace t2m

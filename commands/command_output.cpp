@@ -6,6 +6,8 @@
 
 #include "decoding/shell_word.h"
 
+namespace t2m {
+
 namespace {
 
 // The longest name a message shows; a longer one is cut.
@@ -149,3 +151,5 @@ bool write_text_or_say(const char* program, const char* text)
         say_failure(program, output_subject(nullptr), "cannot write", error);
     return error == 0;
 }
+
+}  // namespace t2m

@@ -7,6 +7,8 @@
 
 #include "system/std_streams.h"
 
+namespace t2m {
+
 // Bytes macro2text reads at a time: large enough that each system call
 // moves a lot, small enough that the buffers stay in cache. text2macro reads
 // the session's blocks (TEXT_SESSION_BLOCK), smaller, as a text becomes a
@@ -82,3 +84,5 @@ bool say(const char* line);
 // Writes a fixed text to standard output, as --help and --version do, and
 // says so for `program` if it cannot. Returns whether it was written.
 bool write_text_or_say(const char* program, const char* text);
+
+}  // namespace t2m

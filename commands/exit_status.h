@@ -1,6 +1,8 @@
 // The exit statuses of both commands, as cmp, grep and diff have them.
 #pragma once
 
+namespace t2m {
+
 enum ExitStatus : int {
     // text2macro: the whole text was converted (characters without a key
     // reported and skipped); macro2text: the macro is good. Help and version.
@@ -13,3 +15,5 @@ enum ExitStatus : int {
     // has no file name.
     EXIT_STATUS_TROUBLE = 2,
 };
+
+}  // namespace t2m

@@ -7,6 +7,8 @@
 
 #include "version.h"
 
+namespace t2m {
+
 const char MACRO2TEXT_HELP[] = "Usage: macro2text [OPTION]... [FILE]\n"
                                "Check a key macro and write the text it types. The macro is read from\n"
                                "FILE, or from standard input when FILE is absent or -.\n"
@@ -113,3 +115,5 @@ Macro2TextCommand parse_macro2text_command_line(int argc, char** argv)
     }
     return command;
 }
+
+}  // namespace t2m

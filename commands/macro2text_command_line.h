@@ -6,6 +6,8 @@
 #include "commands/command_line.h"
 #include "playback/macro_stream.h"
 
+namespace t2m {
+
 enum class Macro2TextAction : int {
     Play = 0,
     ShowHelp = 1,
@@ -28,3 +30,5 @@ Macro2TextCommand parse_macro2text_command_line(int argc, char** argv);
 // The texts printed for --help and --version, each ending in a line feed.
 extern const char MACRO2TEXT_HELP[];
 extern const char MACRO2TEXT_VERSION_LINE[];
+
+}  // namespace t2m

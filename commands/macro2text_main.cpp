@@ -3,6 +3,8 @@
 #include "commands/macro2text_run.h"
 #include "system/std_streams.h"
 
+using namespace t2m;
+
 int main(int argc, char** argv)
 {
     return run_macro2text(parse_macro2text_command_line(argc, arguments_in_utf8(argc, argv)));

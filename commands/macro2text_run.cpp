@@ -10,6 +10,8 @@
 #include "playback/macro_stream.h"
 #include "system/std_streams.h"
 
+namespace t2m {
+
 namespace {
 
 constexpr char PROGRAM[] = "macro2text";
@@ -110,3 +112,5 @@ ExitStatus run_macro2text(const Macro2TextCommand& command)
     Run run{input_subject(command.file), MainOutput{STANDARD_OUTPUT, command.output_path}, 0, 0};
     return play(run, command);
 }
+
+}  // namespace t2m

@@ -4,6 +4,8 @@
 #include "commands/exit_status.h"
 #include "commands/macro2text_command_line.h"
 
+namespace t2m {
+
 // Does what the command line asks: reads the macro as it streams in, checks
 // it record by record, and writes its text, its listing or nothing. The first
 // problem stops the playback (the listing goes on to the end) and is one line
@@ -11,3 +13,5 @@
 // success when the macro is good, failure when it has a problem, trouble for
 // a usage error or a stream that could not be read or written.
 ExitStatus run_macro2text(const Macro2TextCommand& command);
+
+}  // namespace t2m

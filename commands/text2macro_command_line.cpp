@@ -9,6 +9,8 @@
 #include "commands/command_line.h"
 #include "version.h"
 
+namespace t2m {
+
 namespace {
 
 constexpr char PROGRAM[] = "text2macro";
@@ -186,3 +188,5 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
     }
     return command;
 }
+
+}  // namespace t2m

@@ -7,6 +7,8 @@
 #include "commands/command_line.h"
 #include "conversion/converter.h"
 
+namespace t2m {
+
 enum class Text2MacroAction : int {
     Convert = 0,
     ShowHelp = 1,
@@ -36,3 +38,5 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv);
 // The texts printed for --help and --version, each ending in a line feed.
 extern const char TEXT2MACRO_HELP[];
 extern const char TEXT2MACRO_VERSION_LINE[];
+
+}  // namespace t2m

@@ -3,6 +3,8 @@
 #include "commands/text2macro_run.h"
 #include "system/std_streams.h"
 
+using namespace t2m;
+
 int main(int argc, char** argv)
 {
     return run_text2macro(parse_text2macro_command_line(argc, arguments_in_utf8(argc, argv)));

@@ -8,6 +8,8 @@
 #include "session/text_session.h"
 #include "system/std_streams.h"
 
+namespace t2m {
+
 namespace {
 
 constexpr char PROGRAM[] = "text2macro";
@@ -43,10 +45,11 @@ bool take_reports(void* context, std::span<const unsigned char> lines, std::span
     return true;
 }
 
-bool take_note(void* context, const char* what, const char* reason)
+bool take_note(void* context, InputLook look)
 {
     Run& run = *static_cast<Run*>(context);
-    run.report_lost = !say_note(PROGRAM, run.input, what, reason) || run.report_lost;
+    const InputLookWords words = text2macro_look_words(look);
+    run.report_lost = !say_note(PROGRAM, run.input, words.what, words.reason) || run.report_lost;
     return true;
 }
 
@@ -150,3 +153,5 @@ ExitStatus run_text2macro(const Text2MacroCommand& command)
     run.output.path = command.output_path;
     return convert(run, command);
 }
+
+}  // namespace t2m

@@ -5,6 +5,8 @@
 #include "commands/exit_status.h"
 #include "commands/text2macro_command_line.h"
 
+namespace t2m {
+
 // Does what the command line asks: prints the help or the version, or
 // converts all of the text, and returns the exit status. A text file that
 // cannot be opened fails before anything is written. A file of -o
@@ -15,3 +17,5 @@
 // its end, and is reported after it; either is one line on standard error. A
 // failed write of a report line drops the report but not the macro.
 ExitStatus run_text2macro(const Text2MacroCommand& command);
+
+}  // namespace t2m

@@ -7,6 +7,8 @@
 #include "keyboard/case_mode.h"
 #include "macro/macro_writer.h"
 
+namespace t2m {
+
 inline constexpr std::size_t CASE_TOGGLE_SIZE = 4 * MACRO_RECORD_SIZE;
 
 // Writes the four records of the case toggle.
@@ -37,3 +39,5 @@ constexpr unsigned char* finish_case_mode(CaseMode& state, unsigned char* out)
     }
     return out;
 }
+
+}  // namespace t2m

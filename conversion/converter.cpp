@@ -15,6 +15,8 @@
 #include "macro/macro_writer.h"
 #include "unicode/characters.h"
 
+namespace t2m {
+
 // A spelled character types up to LONGEST_TRANSLITERATION characters, and
 // so does each unit of a group that a language's rules spell together.
 constexpr std::size_t SPELLED_MACRO_ROOM = MAX_UNIT_MACRO_SIZE * LONGEST_TRANSLITERATION;
@@ -1383,3 +1385,5 @@ bool finish_text(TextToMacro& conversion)
                                           macro.data);
     return hand_on_converted(conversion);
 }
+
+}  // namespace t2m

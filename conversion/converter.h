@@ -16,6 +16,8 @@
 #include "unicode/romanizer.h"
 #include "unicode/unicode_tables.h"
 
+namespace t2m {
+
 // Where a unit without a key stands in the text, and what it is.
 struct UnknownPlace {
     std::uint64_t unit;    // its index among the text's units, from 0, after any byte-order mark
@@ -194,3 +196,5 @@ bool hand_on_converted(TextToMacro& conversion);
 // writes the case toggle if the keyboard is in lower case, and hands
 // everything on. Returns false if the sink refused.
 bool finish_text(TextToMacro& conversion);
+
+}  // namespace t2m

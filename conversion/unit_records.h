@@ -11,6 +11,8 @@
 #include "keyboard/char_table.h"
 #include "macro/macro_writer.h"
 
+namespace t2m {
+
 namespace unit_records_detail {
 
 // The most bytes one unit can write: the case toggle and the longest row.
@@ -131,3 +133,5 @@ constexpr std::size_t unit_records_index(char32_t unit)
 {
     return unit < 0x100 ? unit : 0xFF;
 }
+
+}  // namespace t2m

@@ -11,6 +11,8 @@
 #include "decoding/utf8.h"
 #include "unicode/characters.h"
 
+namespace t2m {
+
 // "LINE:COLUMN: " with both numbers of up to 20 digits.
 inline constexpr std::size_t MAX_LINE_COLUMN_SIZE = 20 + 1 + 20 + 2;
 
@@ -178,3 +180,5 @@ inline unsigned char* write_summary_line(unsigned char* out, char32_t unit, Inpu
     *text++ = '\n';
     return reinterpret_cast<unsigned char*>(text);
 }
+
+}  // namespace t2m

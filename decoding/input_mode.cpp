@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace t2m {
+
 namespace {
 
 // Whether `start` holds the first `count` bytes of the mark.
@@ -31,3 +33,5 @@ bool may_become_mark(std::span<const unsigned char> start, bool utf8)
     }
     return false;
 }
+
+}  // namespace t2m

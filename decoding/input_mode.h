@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace t2m {
+
 // Byte: one byte per unit. Utf16Le / Utf16Be: two bytes per unit, combined in
 // the byte order of the input's byte-order mark. Utf8: one character (code
 // point) per unit, of one to four bytes; a byte of no valid sequence is a
@@ -63,3 +65,5 @@ constexpr char32_t combine_utf16_unit(InputMode mode, unsigned char first, unsig
     return mode == InputMode::Utf16Le ? static_cast<char32_t>(first | (second << 8))
                                       : static_cast<char32_t>((first << 8) | second);
 }
+
+}  // namespace t2m

@@ -5,6 +5,8 @@
 
 #include "decoding/utf8.h"
 
+namespace t2m {
+
 namespace {
 
 // What a character shows as in a shell word: as it is, in single quotes, or
@@ -101,3 +103,5 @@ std::size_t write_shell_word(const char* name, std::size_t size, char* out)
         *out++ = '\'';
     return static_cast<std::size_t>(out - start);
 }
+
+}  // namespace t2m

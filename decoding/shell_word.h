@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace t2m {
+
 // The most bytes write_shell_word writes for a name of `size` bytes: nine
 // for a byte ('$'\xHH'' between quoted characters), and the quotes.
 constexpr std::size_t max_shell_word_size(std::size_t size)
@@ -19,3 +21,5 @@ constexpr std::size_t max_shell_word_size(std::size_t size)
 // quoted too, so that it never looks like a message's own. An empty name is
 // ''. Returns the bytes written; `out` has room for max_shell_word_size(size).
 std::size_t write_shell_word(const char* name, std::size_t size, char* out);
+
+}  // namespace t2m

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace t2m {
+
 namespace {
 
 void decide_mode(TextDecoder& decoder)
@@ -33,3 +35,5 @@ void end_input(TextDecoder& decoder)
         decide_mode(decoder);
     decoder.input_ended = true;
 }
+
+}  // namespace t2m

@@ -8,6 +8,8 @@
 
 #include "decoding/input_mode.h"
 
+namespace t2m {
+
 // The most bytes held: a mark's, or a UTF-8 sequence's.
 inline constexpr std::size_t MAX_HELD_SIZE = LONGEST_MARK_SIZE > 4 ? LONGEST_MARK_SIZE : 4;
 
@@ -34,3 +36,5 @@ std::size_t take_mode_bytes(TextDecoder& decoder, std::span<const unsigned char>
 // known yet (an input shorter than a mark is byte mode, or UTF-8), and notes
 // that no more bytes come.
 void end_input(TextDecoder& decoder);
+
+}  // namespace t2m

@@ -2,6 +2,8 @@
 
 #include "decoding/utf8.h"
 
+namespace t2m {
+
 Utf8Sign find_utf8_sign(std::span<const unsigned char> bytes, bool at_end)
 {
     for (std::size_t at = 0; at < bytes.size();) {
@@ -46,3 +48,5 @@ bool looks_like_unmarked_utf16(std::span<const unsigned char> start)
     take_zero_pattern(pattern, start);
     return looks_like_unmarked_utf16(pattern);
 }
+
+}  // namespace t2m

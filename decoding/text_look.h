@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <span>
 
+namespace t2m {
+
 // Where the first valid UTF-8 sequence of two bytes or more begins in
 // `bytes`: `found` and its offset `at`. Otherwise `at` is where a sequence
 // that the end of `bytes` cuts short begins, one that more bytes may make
@@ -45,3 +47,5 @@ bool zero_pattern_settled(const ZeroPattern& pattern);
 // of mostly Latin text, missing its mark.
 bool looks_like_unmarked_utf16(const ZeroPattern& pattern);
 bool looks_like_unmarked_utf16(std::span<const unsigned char> start);
+
+}  // namespace t2m

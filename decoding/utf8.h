@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace t2m {
+
 // A unit that stands for one byte of no valid UTF-8 sequence: the flag and
 // the byte. No code point has this bit, so no row of any table matches it.
 inline constexpr char32_t INVALID_BYTE_FLAG = 0x80000000;
@@ -99,3 +101,5 @@ constexpr unsigned char* write_utf8(unsigned char* out, char32_t code)
     }
     return out;
 }
+
+}  // namespace t2m

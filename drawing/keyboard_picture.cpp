@@ -8,6 +8,8 @@
 
 #include "keyboard/key_characters.h"
 
+namespace t2m {
+
 namespace {
 
 constexpr int KEY_SIZE = 52;
@@ -179,3 +181,5 @@ std::size_t write_keyboard_picture(std::span<char> out)
     put(writer, "</svg>\n");
     return writer.full ? 0 : writer.size;
 }
+
+}  // namespace t2m

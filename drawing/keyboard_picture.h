@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <span>
 
+namespace t2m {
+
 // Room enough for the whole picture.
 inline constexpr std::size_t KEYBOARD_PICTURE_CAPACITY = 64 * 1024;
 
@@ -16,3 +18,5 @@ inline constexpr std::size_t KEYBOARD_PICTURE_CAPACITY = 64 * 1024;
 // element with the class "kb-alone" holds what the key types on its own, the
 // one with "kb-shifted" what it types after shift.
 std::size_t write_keyboard_picture(std::span<char> out);
+
+}  // namespace t2m

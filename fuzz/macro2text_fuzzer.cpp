@@ -17,6 +17,8 @@
 #include "playback/player.h"
 #include "support/keyboard_model.h"
 
+using namespace t2m;
+
 namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& detail = "")

@@ -30,6 +30,8 @@
 #include "unicode/romanizer.h"
 #include "unicode/unicode_tables.h"
 
+using namespace t2m;
+
 namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& detail = "")

@@ -3,6 +3,8 @@
 
 #include "keyboard/key_event.h"
 
+namespace t2m {
+
 // The state of the letter keys. They start in upper case.
 struct CaseMode {
     bool lower_mode = false;
@@ -26,3 +28,5 @@ constexpr bool needs_case_toggle(const CaseMode& state, char32_t unit)
     const bool lower_letter = unit >= 'a' && unit <= 'z';
     return (state.lower_mode && upper_letter) || (!state.lower_mode && lower_letter);
 }
+
+}  // namespace t2m

@@ -7,6 +7,8 @@
 
 #include "keyboard/key_event.h"
 
+namespace t2m {
+
 // One row of the character table. `events` points to `event_count` events to
 // emit for the character, in order; it is null for the row with no events.
 struct CharKeyEntry {
@@ -180,3 +182,5 @@ static_assert(char_table_detail::codes_ascend_and_agree(),
               "codes ascend, and each row's wide code equals its narrow code");
 static_assert(char_table_detail::events_are_keyboard_strokes(), "every row is 0, 1 or 2 whole strokes of real keys");
 static_assert(CHAR_KEY_TABLE.back().wide_code < 0x80, "faster lookups assume that no code above 0x7F has a row");
+
+}  // namespace t2m

@@ -9,6 +9,8 @@
 #include "keyboard/char_table.h"
 #include "keyboard/key_event.h"
 
+namespace t2m {
+
 // A key position as one small number: group * 16 + line. Lines 14 and 15
 // have slots too, so that any one-bit line mask of a group 0-3 has one.
 inline constexpr std::size_t KEY_SLOT_COUNT = 64;
@@ -121,3 +123,5 @@ constexpr bool agrees_with_the_table()
 
 static_assert(key_characters_detail::agrees_with_the_table(),
               "each key types its characters as the character table strikes them, 18 of them after shift");
+
+}  // namespace t2m

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace t2m {
+
 // One key press or release: bits 0-15 hold the key's line within its group as a
 // one-bit mask, bits 16-23 the group, bit 24 is set for a press. Bits 25-31 are 0.
 using KeyEvent = std::uint32_t;
@@ -111,3 +113,5 @@ static_assert(key_typing(' ') == KEY_SPACE);
 static_assert(key_typing('\n') == KEY_NEW_LINE);
 static_assert(KEYBOARD_LAYOUT[0][1] == 0 && KEYBOARD_LAYOUT[0][2] == 0 && KEYBOARD_LAYOUT[0][7] == 0,
               "the case and shift keys type no character of their own");
+
+}  // namespace t2m

@@ -1,10 +1,14 @@
 // The C interface over the core: the session that text2macro runs and the
 // stream that macro2text reads, behind opaque objects and callbacks. Every
 // pointer and size the caller gives is checked; no exception leaves a call
-// (the summary's table is the one thing that allocates as the text goes).
+// (the summary's table is the one thing that allocates as the text goes,
+// and a C++ caller's callback may throw). An object that failed keeps its
+// failure: each later call says the same.
 #include "text2macro/text2macro.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +20,29 @@
 #include "unicode/romanizer.h"
 #include "version.h"
 
+using namespace t2m;
+
 namespace {
 
-constexpr unsigned KNOWN_FLAGS = T2M_UTF8 | T2M_TRANSLIT | T2M_LINE_NUMBERS | T2M_SUMMARY;
+constexpr unsigned KNOWN_FLAGS = T2M_UTF8 | T2M_TRANSLIT | T2M_LINE_NUMBERS | T2M_SUMMARY | T2M_NO_NOTE;
 constexpr std::size_t TEXT_CAPACITY = 512 * 1024;
 constexpr std::size_t LONGEST_LANGUAGE = 64;  // a list of languages as -l takes it
 
 static_assert(T2M_PROBLEM_WORDS_SIZE > MAX_PROBLEM_TEXT_SIZE, "a problem's words fit with their NUL");
+static_assert(T2M_VERSION_NUMBER == TEXT2MACRO_VERSION_MAJOR * 10000L + TEXT2MACRO_VERSION_MINOR * 100L +
+                                       TEXT2MACRO_VERSION_PATCH,
+              "the header's version is the project's");
+
+// True when a struct of the caller's `size` holds at least the fields this
+// library knows, and any that it does not know are 0: a newer caller asking
+// for nothing new.
+bool takes_struct_size(const void* given, std::size_t size, std::size_t known)
+{
+    if (size < known)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(given);
+    return std::all_of(bytes + known, bytes + size, [](unsigned char byte) { return byte == 0; });
+}
 
 // Calls a callback, if there is one; false when it asks to stop.
 bool hand_to(t2m_take take, void* context, std::span<const unsigned char> bytes)
@@ -42,7 +62,7 @@ struct t2m_converter {
     t2m_take take_reports;
     void* context;
     std::size_t pending;  // bytes in the session's room, not yet converted
-    bool stopped;
+    int failure;          // the result of every call once one has failed: T2M_ESTOPPED, T2M_ENOMEM...
     bool finished;
 };
 
@@ -51,7 +71,7 @@ struct t2m_player {
     unsigned char text[TEXT_CAPACITY];
     t2m_take take_text;
     void* context;
-    bool stopped;
+    int failure;
     bool finished;
 };
 
@@ -69,12 +89,16 @@ bool take_reports(void* context, std::span<const unsigned char> bytes, std::span
     return hand_to(converter.take_reports, converter.context, bytes);
 }
 
-// A line about the input, as text2macro says it of its standard input.
-bool take_note(void* context, const char* what, const char* reason)
+// A line about the input, naming no command and no input: the caller has
+// named neither, and its option is a flag.
+bool take_note(void* context, InputLook look)
 {
-    char line[256];
-    const std::size_t size = standard_input_note(line, what, reason);
-    return take_reports(context, std::span(reinterpret_cast<const unsigned char*>(line), size), {});
+    const char* line = look == InputLook::KeyMacro ? "looks like a key macro, not a text: t2m_play reads macros\n"
+                       : look == InputLook::Utf16WithoutMark
+                           ? "looks like UTF-16 without a byte-order mark: "
+                             "UTF-16 is read only after its mark (FF FE or FE FF)\n"
+                           : "looks like UTF-8: T2M_UTF8 reads it as UTF-8\n";
+    return take_reports(context, std::span(reinterpret_cast<const unsigned char*>(line), std::strlen(line)), {});
 }
 
 bool take_text(void* context, std::span<const unsigned char> bytes)
@@ -84,20 +108,22 @@ bool take_text(void* context, std::span<const unsigned char> bytes)
 }
 
 // The options as the command takes them, or false for ones it would refuse.
-bool read_options(const t2m_options* options, ConversionOptions& conversion, bool& summary,
+bool read_options(const t2m_options* options, ConversionOptions& conversion, bool& summary, bool& notes,
                   char (&language)[LONGEST_LANGUAGE + 1])
 {
     conversion = {};
     summary = false;
+    notes = true;
     language[0] = 0;
     if (options == nullptr)
         return true;
-    if ((options->flags & ~KNOWN_FLAGS) != 0)
+    if (!takes_struct_size(options, options->size, sizeof(t2m_options)) || (options->flags & ~KNOWN_FLAGS) != 0)
         return false;
     conversion.utf8 = (options->flags & T2M_UTF8) != 0;
     conversion.transliterate = (options->flags & T2M_TRANSLIT) != 0;
     conversion.line_numbers = (options->flags & T2M_LINE_NUMBERS) != 0;
     summary = (options->flags & T2M_SUMMARY) != 0;
+    notes = (options->flags & T2M_NO_NOTE) == 0;
     if (options->language == nullptr || options->language[0] == 0)
         return true;
     std::size_t size = 0;
@@ -146,20 +172,57 @@ int collect(void* context, const void* bytes, std::size_t size)
     return 0;
 }
 
-// Runs `work` on a converter (true: it went on, false: a callback stopped
-// it), stopping the converter on a refusal or where memory runs out.
-template <typename Work> int guarded(t2m_converter& converter, Work work)
+// Runs `work` on an object (true: it went on, false: a callback stopped
+// it); a failure, and an exception as its own failure, stays the object's.
+template <typename Object, typename Work> int guarded(Object& object, Work work)
 {
     try {
         if (work())
             return T2M_OK;
-        converter.stopped = true;
-        return T2M_ESTOPPED;
+        object.failure = T2M_ESTOPPED;
     } catch (const std::bad_alloc&) {
-        converter.stopped = true;
-        return T2M_ENOMEM;
+        object.failure = T2M_ENOMEM;
+    } catch (...) {
+        object.failure = T2M_EFAILED;
     }
+    return object.failure;
 }
+
+// Empties the outputs a call was given, before anything can fail.
+template <typename Pointer> void empty_outputs(Pointer** data, std::size_t* size)
+{
+    if (data != nullptr)
+        *data = nullptr;
+    if (size != nullptr)
+        *size = 0;
+}
+
+// An empty problem, within the caller's size; false for a size it cannot take.
+bool empty_problem(t2m_problem* problem)
+{
+    if (problem == nullptr)
+        return true;
+    if (problem->size < sizeof(t2m_problem))
+        return false;
+    // A newer caller's fields that this library does not know stay 0.
+    std::memset(reinterpret_cast<unsigned char*>(problem) + offsetof(t2m_problem, offset), 0,
+                problem->size - offsetof(t2m_problem, offset));
+    return true;
+}
+
+// Every language, as t2m_languages gives them.
+constexpr auto LANGUAGE_ENTRIES = [] {
+    std::array<t2m_language, ROMAN_TRANSFORM_COUNT> entries{};
+    for (std::size_t i = 0; i < ROMAN_TRANSFORM_COUNT; ++i)
+        entries[i] = {ROMAN_TRANSFORMS[i].language, ROMAN_TRANSFORMS[i].name, ROMAN_TRANSFORMS[i].system};
+    return entries;
+}();
+constexpr auto LANGUAGE_LIST = [] {
+    std::array<const t2m_language*, ROMAN_TRANSFORM_COUNT + 1> list{};
+    for (std::size_t i = 0; i < ROMAN_TRANSFORM_COUNT; ++i)
+        list[i] = &LANGUAGE_ENTRIES[i];
+    return list;
+}();
 
 // Both outputs of a one-shot conversion, handed to the converter as one context.
 struct CollectedPair {
@@ -201,6 +264,16 @@ const char* t2m_version(void)
     return TEXT2MACRO_VERSION;
 }
 
+long t2m_version_number(void)
+{
+    return TEXT2MACRO_VERSION_MAJOR * 10000L + TEXT2MACRO_VERSION_MINOR * 100L + TEXT2MACRO_VERSION_PATCH;
+}
+
+const t2m_language* const* t2m_languages(void)
+{
+    return LANGUAGE_LIST.data();
+}
+
 int t2m_converter_new(const t2m_options* options, t2m_take take_macro_, t2m_take take_reports_, void* context,
                       t2m_converter** converter)
 {
@@ -209,9 +282,11 @@ int t2m_converter_new(const t2m_options* options, t2m_take take_macro_, t2m_take
     *converter = nullptr;
     ConversionOptions conversion;
     bool summary = false;
+    bool notes = true;
     char language[LONGEST_LANGUAGE + 1];
-    if (!read_options(options, conversion, summary, language))
+    if (!read_options(options, conversion, summary, notes, language))
         return T2M_EINVAL;
+    // On the heap, started in place: the converter is far too large for a caller's stack.
     auto* made = new (std::nothrow) t2m_converter;
     if (made == nullptr)
         return T2M_ENOMEM;
@@ -222,14 +297,17 @@ int t2m_converter_new(const t2m_options* options, t2m_take take_macro_, t2m_take
     made->take_reports = take_reports_;
     made->context = context;
     made->pending = 0;
-    made->stopped = false;
+    made->failure = T2M_OK;
     made->finished = false;
-    if (!start_text_session(made->session, {made->macro, TEXT_SESSION_MACRO_CAPACITY, 0},
-                            {made->reports, TEXT_SESSION_REPORT_CAPACITY, 0},
-                            {summary ? made->places : nullptr, summary ? TEXT_SESSION_PLACE_CAPACITY : 0, 0},
-                            {made, take_macro, take_reports, take_note}, conversion, summary)) {
+    const int started = guarded(*made, [&] {
+        return start_text_session(made->session, {made->macro, TEXT_SESSION_MACRO_CAPACITY, 0},
+                                  {made->reports, TEXT_SESSION_REPORT_CAPACITY, 0},
+                                  {summary ? made->places : nullptr, summary ? TEXT_SESSION_PLACE_CAPACITY : 0, 0},
+                                  {made, take_macro, take_reports, notes ? take_note : nullptr}, conversion, summary);
+    });
+    if (started != T2M_OK) {
         delete made;
-        return T2M_ENOMEM;
+        return started == T2M_ESTOPPED ? T2M_ENOMEM : started;  // a start refuses only for want of memory
     }
     *converter = made;
     return T2M_OK;
@@ -239,8 +317,8 @@ int t2m_converter_feed(t2m_converter* converter, const void* text, size_t size)
 {
     if (converter == nullptr || converter->finished || (text == nullptr && size > 0))
         return T2M_EINVAL;
-    if (converter->stopped)
-        return T2M_ESTOPPED;
+    if (converter->failure != T2M_OK)
+        return converter->failure;
     // Blocks as the command reads a file: the session's room filled whole.
     const auto* bytes = static_cast<const unsigned char*>(text);
     return guarded(*converter, [&] {
@@ -266,8 +344,8 @@ int t2m_converter_finish(t2m_converter* converter)
     if (converter == nullptr || converter->finished)
         return T2M_EINVAL;
     converter->finished = true;
-    if (converter->stopped)
-        return T2M_ESTOPPED;
+    if (converter->failure != T2M_OK)
+        return converter->failure;
     return guarded(*converter, [&] {
         const std::size_t pending = converter->pending;
         converter->pending = 0;
@@ -284,17 +362,11 @@ void t2m_converter_free(t2m_converter* converter)
 int t2m_convert(const void* text, size_t text_size, const t2m_options* options, void** macro, size_t* macro_size,
                 char** reports, size_t* reports_size)
 {
+    empty_outputs(macro, macro_size);
+    empty_outputs(reports, reports_size);
     if ((macro == nullptr) != (macro_size == nullptr) || (reports == nullptr) != (reports_size == nullptr) ||
         (text == nullptr && text_size > 0))
         return T2M_EINVAL;
-    if (macro != nullptr) {
-        *macro = nullptr;
-        *macro_size = 0;
-    }
-    if (reports != nullptr) {
-        *reports = nullptr;
-        *reports_size = 0;
-    }
     CollectedPair collected;
     t2m_converter* converter = nullptr;
     int result = t2m_converter_new(options, macro != nullptr ? collect_first : nullptr,
@@ -326,7 +398,7 @@ int t2m_player_new(t2m_take take_text_, void* context, t2m_player** player)
         return T2M_ENOMEM;
     made->take_text = take_text_;
     made->context = context;
-    made->stopped = false;
+    made->failure = T2M_OK;
     made->finished = false;
     made->reading = start_macro_to_text(PlaybackOutput::Text, {made->text, TEXT_CAPACITY, 0}, {made, take_text});
     *player = made;
@@ -337,28 +409,30 @@ int t2m_player_feed(t2m_player* player, const void* macro, size_t size)
 {
     if (player == nullptr || player->finished || (macro == nullptr && size > 0))
         return T2M_EINVAL;
-    if (player->stopped)
-        return T2M_ESTOPPED;
-    if (!macro_reading_stopped(player->reading) &&
-        !read_macro_block(player->reading, std::span(static_cast<const unsigned char*>(macro), size))) {
-        player->stopped = true;
-        return T2M_ESTOPPED;
-    }
+    if (player->failure != T2M_OK)
+        return player->failure;
+    const int result = guarded(*player, [&] {
+        return macro_reading_stopped(player->reading) ||
+               read_macro_block(player->reading, std::span(static_cast<const unsigned char*>(macro), size));
+    });
+    if (result != T2M_OK)
+        return result;
     return player->reading.player.has_problem ? T2M_PROBLEM : T2M_OK;
 }
 
 int t2m_player_finish(t2m_player* player, t2m_problem* problem)
 {
-    if (player == nullptr || player->finished)
+    if (!empty_problem(problem) || player == nullptr || player->finished)
         return T2M_EINVAL;
     player->finished = true;
-    if (player->stopped)
-        return T2M_ESTOPPED;
+    if (player->failure != T2M_OK)
+        return player->failure;
     // As macro2text: a problem ends the reading where it is found.
-    if (!macro_reading_stopped(player->reading) && !finish_macro_to_text(player->reading)) {
-        player->stopped = true;
-        return T2M_ESTOPPED;
-    }
+    const int result = guarded(*player, [&] {
+        return macro_reading_stopped(player->reading) || finish_macro_to_text(player->reading);
+    });
+    if (result != T2M_OK)
+        return result;
     if (!player->reading.player.has_problem)
         return T2M_OK;
     if (problem != nullptr) {
@@ -376,10 +450,9 @@ void t2m_player_free(t2m_player* player)
 
 int t2m_play(const void* macro, size_t macro_size, char** text, size_t* text_size, t2m_problem* problem)
 {
-    if (text == nullptr || text_size == nullptr || (macro == nullptr && macro_size > 0))
+    empty_outputs(text, text_size);
+    if (!empty_problem(problem) || text == nullptr || text_size == nullptr || (macro == nullptr && macro_size > 0))
         return T2M_EINVAL;
-    *text = nullptr;
-    *text_size = 0;
     Collected collected;
     t2m_player* player = nullptr;
     int result = t2m_player_new(collect, &collected, &player);
@@ -393,6 +466,7 @@ int t2m_play(const void* macro, size_t macro_size, char** text, size_t* text_siz
         result = T2M_ENOMEM;
     if (result != T2M_OK && result != T2M_PROBLEM) {
         std::free(collected.data);
+        (void)empty_problem(problem);
         return result;
     }
     give(collected, true, reinterpret_cast<void**>(text), text_size);

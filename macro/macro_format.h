@@ -17,9 +17,13 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace t2m {
+
 inline constexpr char MACRO_SIGNATURE[12] = {'I', 'x', 'o', '-', 'K', 'e', 'y', 'M', 'a', 'c', 'r', 'o'};
 inline constexpr std::uint32_t EVENT_TAG = 0x80000001;
 inline constexpr std::size_t MACRO_HEADER_WORD_OFFSET = 12;
 inline constexpr std::size_t MACRO_HEADER_SIZE = 16;
 inline constexpr std::size_t MACRO_RECORD_SIZE = 8;
 inline constexpr std::size_t RECORD_EVENT_OFFSET = 4;
+
+}  // namespace t2m

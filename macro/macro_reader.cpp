@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace t2m {
+
 MacroHeaderCheck check_macro_header(std::span<const unsigned char> start)
 {
     if (start.size() < MACRO_HEADER_SIZE)
@@ -14,3 +16,5 @@ MacroHeaderCheck check_macro_header(std::span<const unsigned char> start)
         return {MacroFault::HeaderWordNotZero, MACRO_HEADER_WORD_OFFSET, header_word};
     return {MacroFault::None, 0, 0};
 }
+
+}  // namespace t2m

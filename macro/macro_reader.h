@@ -8,6 +8,8 @@
 
 #include "macro/macro_format.h"
 
+namespace t2m {
+
 // What is wrong with the framing of a macro.
 enum class MacroFault : std::uint8_t {
     None = 0,
@@ -34,3 +36,5 @@ constexpr std::uint32_t read_word(const unsigned char* in)
 // Checks the header. `start` holds the first MACRO_HEADER_SIZE bytes of the
 // file, or the whole file when it is shorter.
 MacroHeaderCheck check_macro_header(std::span<const unsigned char> start);
+
+}  // namespace t2m

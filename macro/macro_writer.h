@@ -12,6 +12,8 @@
 #include "keyboard/key_event.h"
 #include "macro/macro_format.h"
 
+namespace t2m {
+
 // Writes `value` as four bytes, least significant first.
 constexpr unsigned char* write_word(unsigned char* out, std::uint32_t value)
 {
@@ -34,3 +36,5 @@ constexpr unsigned char* write_event(unsigned char* out, KeyEvent event)
 {
     return write_word(write_word(out, EVENT_TAG), event);
 }
+
+}  // namespace t2m

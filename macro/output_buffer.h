@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <span>
 
+namespace t2m {
+
 // `size` bytes of `capacity` are in use.
 struct OutputBuffer {
     unsigned char* data;
@@ -29,3 +31,5 @@ inline bool hand_on_buffer(OutputBuffer& buffer, TakeBytes take, void* context)
     buffer.size = 0;
     return taken;
 }
+
+}  // namespace t2m

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace t2m {
+
 namespace {
 
 // "01020020  press    2   5  H       ": the event, action, group, line and key.
@@ -198,3 +200,5 @@ unsigned char* list_end(Player& player, std::size_t trailing_bytes, unsigned cha
         out = write_problem_line(player, out);
     return out;
 }
+
+}  // namespace t2m

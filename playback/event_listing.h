@@ -25,6 +25,8 @@
 
 #include "playback/player.h"
 
+namespace t2m {
+
 // The digits of the largest 64-bit offset.
 inline constexpr std::size_t MAX_OFFSET_DIGITS = 20;
 
@@ -56,3 +58,5 @@ unsigned char* list_records(Player& player, EventListing& listing, std::span<con
 
 // Ends the playback as finish_playback does and lists a problem found there.
 unsigned char* list_end(Player& player, std::size_t trailing_bytes, unsigned char* out);
+
+}  // namespace t2m

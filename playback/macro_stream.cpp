@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstring>
 
+namespace t2m {
+
 namespace {
 
 bool hand_on(MacroToText& reading)
@@ -132,3 +134,5 @@ bool finish_macro_to_text(MacroToText& reading)
     reading.held_size = 0;
     return hand_on(reading);
 }
+
+}  // namespace t2m

@@ -13,6 +13,8 @@
 #include "playback/event_listing.h"
 #include "playback/player.h"
 
+namespace t2m {
+
 enum class PlaybackOutput : std::uint8_t {
     Text = 0,    // the text the macro types
     Events = 1,  // a line per record
@@ -59,3 +61,5 @@ bool macro_reading_stopped(const MacroToText& reading);
 // keyboard left in lower case, and hands on what that produced. Returns
 // false if the sink refused.
 bool finish_macro_to_text(MacroToText& reading);
+
+}  // namespace t2m

@@ -7,6 +7,8 @@
 
 #include "playback/stroke_table.h"
 
+namespace t2m {
+
 bool play_header(Player& player, std::span<const unsigned char> start)
 {
     const MacroHeaderCheck check = check_macro_header(start);
@@ -254,3 +256,5 @@ std::size_t format_problem(const MacroProblem& problem, char* out)
     return static_cast<std::size_t>(size) < MAX_PROBLEM_TEXT_SIZE ? static_cast<std::size_t>(size)
                                                                   : MAX_PROBLEM_TEXT_SIZE - 1;
 }
+
+}  // namespace t2m

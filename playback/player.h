@@ -12,6 +12,8 @@
 #include "keyboard/key_event.h"
 #include "macro/macro_reader.h"
 
+namespace t2m {
+
 // What is wrong with the order of the key events.
 enum class PlaybackFault : std::uint8_t {
     None = 0,
@@ -191,3 +193,5 @@ inline constexpr std::size_t MAX_PROBLEM_TEXT_SIZE = 160;
 // Writes what is wrong, in words, without the offset and with no line end;
 // returns its length. `out` has room for MAX_PROBLEM_TEXT_SIZE bytes.
 std::size_t format_problem(const MacroProblem& problem, char* out);
+
+}  // namespace t2m

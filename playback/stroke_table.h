@@ -11,6 +11,8 @@
 
 #include "playback/player.h"
 
+namespace t2m {
+
 // A player's state between strokes: what is pending, and the letter case.
 inline constexpr std::size_t STROKE_STATE_COUNT = 6;
 
@@ -108,3 +110,5 @@ static_assert(STROKE_OUTCOMES[0][stroke_slot(release_record(KEY_SHIFT))] == (2u 
               "shift leaves its state pending");
 
 }  // namespace stroke_table_detail
+
+}  // namespace t2m

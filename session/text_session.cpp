@@ -8,6 +8,8 @@
 #include "decoding/input_mode.h"
 #include "macro/macro_format.h"
 
+namespace t2m {
+
 static_assert(UTF16_LOOK_SIZE <= TEXT_SESSION_BLOCK, "a start still judged waits in the session's block");
 
 namespace {
@@ -32,11 +34,11 @@ bool take_reports(void* context, std::span<const unsigned char> lines, std::span
     return session.sink.take_reports(session.sink.context, lines, places);
 }
 
-bool note(TextSession& session, const char* what, const char* reason)
+bool note(TextSession& session, InputLook look)
 {
     session.hinted = true;
     session.looking_for_utf8 = false;
-    return hand_on_converted(session.conversion) && session.sink.take_note(session.sink.context, what, reason);
+    return hand_on_converted(session.conversion) && session.sink.take_note(session.sink.context, look);
 }
 
 // A macro fed back by mistake is still converted, byte for byte as any text,
@@ -51,7 +53,7 @@ bool look_for_macro_signature(TextSession& session, std::span<const unsigned cha
             session.signature_decided = true;
         } else if (++session.signature_matched == sizeof MACRO_SIGNATURE) {
             session.signature_decided = true;
-            return note(session, "looks like a key macro, not a text", "macro2text reads macros");
+            return note(session, InputLook::KeyMacro);
         }
     }
     return true;
@@ -74,10 +76,7 @@ int judge_start(TextSession& session, std::span<const unsigned char> start, bool
     if (!zero_pattern_settled(session.start_zeros) && !at_end)
         return 0;
     if (looks_like_unmarked_utf16(session.start_zeros))
-        return note(session, "looks like UTF-16 without a byte-order mark",
-                    "text2macro reads UTF-16 only after its mark (FF FE or FE FF)")
-                   ? 1
-                   : -1;
+        return note(session, InputLook::Utf16WithoutMark) ? 1 : -1;
     session.looking_for_utf8 = !session.utf8;
     return 1;
 }
@@ -95,7 +94,7 @@ std::ptrdiff_t convert_looking(TextSession& session, std::span<const unsigned ch
         return -1;
     if (!sign.found)
         return static_cast<std::ptrdiff_t>(block.size() - sign.at);
-    if (!note(session, "looks like UTF-8", "-u reads it as UTF-8"))
+    if (!note(session, InputLook::Utf8))
         return -1;
     return convert_text(session.conversion, block.subspan(sign.at)) ? 0 : -1;
 }
@@ -133,11 +132,27 @@ void leave_input_unjudged(TextSession& session)
     session.looking_for_utf8 = false;
 }
 
-std::size_t standard_input_note(std::span<char> line, const char* what, const char* reason)
+InputLookWords text2macro_look_words(InputLook look)
+{
+    switch (look) {
+    case InputLook::KeyMacro:
+        return {"looks like a key macro, not a text", "macro2text reads macros"};
+    case InputLook::Utf16WithoutMark:
+        return {"looks like UTF-16 without a byte-order mark",
+                "text2macro reads UTF-16 only after its mark (FF FE or FE FF)"};
+    case InputLook::Utf8:
+        break;
+    }
+    return {"looks like UTF-8", "-u reads it as UTF-8"};
+}
+
+std::size_t standard_input_note(std::span<char> line, InputLook look)
 {
     if (line.empty())
         return 0;
-    const int size = std::snprintf(line.data(), line.size(), "text2macro: standard input: %s: %s\n", what, reason);
+    const InputLookWords words = text2macro_look_words(look);
+    const int size =
+        std::snprintf(line.data(), line.size(), "text2macro: standard input: %s: %s\n", words.what, words.reason);
     return size < 0 ? 0 : static_cast<std::size_t>(size) < line.size() ? static_cast<std::size_t>(size) : line.size() - 1;
 }
 
@@ -201,3 +216,5 @@ bool finish_text_session(TextSession& session)
     }
     return true;
 }
+
+}  // namespace t2m

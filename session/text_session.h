@@ -14,6 +14,8 @@
 #include "decoding/text_look.h"
 #include "summary/report_summary.h"
 
+namespace t2m {
+
 // Bytes taken at a time: as many as the command reads at once, large
 // enough that each system call moves a lot, small enough that the buffers
 // stay in cache.
@@ -26,11 +28,24 @@ inline constexpr std::size_t TEXT_SESSION_MACRO_CAPACITY = 256 * 1024;
 inline constexpr std::size_t TEXT_SESSION_REPORT_CAPACITY = 64 * 1024;
 inline constexpr std::size_t TEXT_SESSION_PLACE_CAPACITY = 4096;
 
+// What the input looks like, where one line says so.
+enum class InputLook {
+    KeyMacro,          // a key macro fed back
+    Utf16WithoutMark,  // UTF-16 without its byte-order mark
+    Utf8,              // UTF-8 read as 8-bit
+};
+
+// The line's words as text2macro says them, "WHAT: REASON" after the input's name.
+struct InputLookWords {
+    const char* what;
+    const char* reason;
+};
+InputLookWords text2macro_look_words(InputLook look);
+
 // Where the session hands on what it produced; each returns false to stop
-// (a macro that cannot be written). A note is a line about the input,
-// "WHAT: REASON", which the caller writes with its program's name and the
-// input's; the report lines before it have been handed on first. Without
-// `take_note` nothing is said of the input. The report lines come with the
+// (a macro that cannot be written). A note says what the input looks like,
+// in the caller's words; the report lines before it have been handed on
+// first. Without `take_note` nothing is said of the input. The report lines come with the
 // places of their characters, as the conversion gives them; with the
 // summary, the places come alone as the text goes, and the summary's lines
 // alone at the end.
@@ -38,7 +53,7 @@ struct TextSessionSink {
     void* context;
     TakeBytes take_macro;
     TakeReports take_reports;
-    bool (*take_note)(void* context, const char* what, const char* reason);
+    bool (*take_note)(void* context, InputLook look);
 };
 
 struct TextSession {
@@ -77,7 +92,7 @@ void leave_input_unjudged(TextSession& session);
 
 // A note as text2macro writes it when it reads its standard input, cut to
 // `line`; returns its size.
-std::size_t standard_input_note(std::span<char> line, const char* what, const char* reason);
+std::size_t standard_input_note(std::span<char> line, InputLook look);
 
 // Where the next bytes of the text go: after the bytes kept from the last block.
 std::span<unsigned char> text_session_room(TextSession& session);
@@ -92,3 +107,5 @@ bool hand_on_text_session(TextSession& session);
 // Ends the text: converts what is kept, finishes the macro, and with the
 // summary hands on its lines. Returns false once the sink has refused.
 bool finish_text_session(TextSession& session);
+
+}  // namespace t2m

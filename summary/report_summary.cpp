@@ -2,6 +2,8 @@
 
 #include "conversion/unknown_code.h"
 
+namespace t2m {
+
 namespace {
 
 std::size_t slot_of(const std::vector<std::uint32_t>& slots, char32_t unit)
@@ -56,3 +58,5 @@ SummaryLinesWritten write_summary_lines(const ReportSummary& summary, InputMode 
     }
     return {entry - first, static_cast<std::size_t>(at - out.data())};
 }
+
+}  // namespace t2m

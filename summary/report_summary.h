@@ -11,6 +11,8 @@
 #include "conversion/converter.h"
 #include "decoding/input_mode.h"
 
+namespace t2m {
+
 struct SummaryEntry {
     char32_t unit;
     std::uint64_t count;
@@ -36,3 +38,5 @@ struct SummaryLinesWritten {
 // holds whole, in a text read in `mode`.
 SummaryLinesWritten write_summary_lines(const ReportSummary& summary, InputMode mode, std::size_t first,
                                         std::span<unsigned char> out);
+
+}  // namespace t2m

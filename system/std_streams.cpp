@@ -23,6 +23,8 @@
 #include <unistd.h>
 #endif
 
+namespace t2m {
+
 namespace {
 
 // Standard input, or the file opened in its place.
@@ -818,3 +820,5 @@ const char* system_reason(int error)
 {
     return std::strerror(error);
 }
+
+}  // namespace t2m

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace t2m {
+
 // A stream the process writes: standard output, standard error, or a file
 // opened in place of one of them.
 struct OutputStream {
@@ -108,3 +110,5 @@ int write_message(const char* text, std::size_t size);
 
 // The system's description of an error number, for messages.
 const char* system_reason(int error);
+
+}  // namespace t2m

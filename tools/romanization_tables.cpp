@@ -647,7 +647,7 @@ int main(int argc, char** argv)
     for (const Language& language : LANGUAGES)
         std::printf(" %s %s;", language.code, rules_name(language).c_str());
     std::printf("\n#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n"
-                "#include \"unicode/code_range.h\"\n#include \"unicode/romanization_records.h\"\n\n// clang-format off\n");
+                "#include \"unicode/code_range.h\"\n#include \"unicode/romanization_records.h\"\n\n// clang-format off\n\nnamespace t2m {\n");
 
     // Sets.
     std::vector<std::string> ranges;
@@ -941,6 +941,6 @@ int main(int argc, char** argv)
                 "// letter, ascending.\n");
     print_pairs("ROMAN_TO_CAPITAL", to_upper);
     print_pairs("ROMAN_TO_SMALL", to_lower);
-    std::printf("\n// clang-format on\n");
+    std::printf("\n}  // namespace t2m\n\n// clang-format on\n");
     return 0;
 }

@@ -354,7 +354,7 @@ int main(int argc, char** argv)
     for (const char* id : TRANSLITERATION_STEPS)
         std::printf(" %s;", id);
     std::printf(" else NFKD, then the steps; else the C library's translit_* tables, then the steps\n");
-    std::printf("#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"unicode/code_range.h\"\n\n// clang-format off\n");
+    std::printf("#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"unicode/code_range.h\"\n\n// clang-format off\n\nnamespace t2m {\n");
 
     std::printf("\n// The characters of the Windows-1252 bytes 0x80 to 0x9F; the bytes from\n"
                 "// 0xA0 are the characters of the same number.\n"
@@ -422,6 +422,6 @@ int main(int argc, char** argv)
                  ranges_of(Kind::Invisible));
     print_ranges("MARK_RANGES", "Combining marks, which show on the character before them.", ranges_of(Kind::Mark));
     print_ranges("SPACE_RANGES", "Spaces other than the ASCII space.", ranges_of(Kind::Space));
-    std::printf("\n// clang-format on\n");
+    std::printf("\n}  // namespace t2m\n\n// clang-format on\n");
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include "drawing/keyboard_picture.h"
 
+using namespace t2m;
+
 int main(int argc, char** argv)
 {
     static char picture[KEYBOARD_PICTURE_CAPACITY];

@@ -7,6 +7,8 @@
 
 #include "unicode/unicode_tables.h"
 
+namespace t2m {
+
 // The character that a byte of Windows-1252 stands for, as browsers read
 // 8-bit text: bytes below 0x80 and from 0xA0 are the character of the same
 // number, and 0x80 to 0x9F are mostly typographic characters.
@@ -41,3 +43,5 @@ constexpr CharacterShape character_shape(char32_t code)
         return CharacterShape::Itself;
     return static_cast<CharacterShape>(SHAPE_BLOCKS[SHAPE_BLOCK_INDEX[code >> 8]][code & 0xFF]);
 }
+
+}  // namespace t2m

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <span>
 
+namespace t2m {
+
 struct CodeRange {
     char32_t first;
     char32_t last;  // included
@@ -17,3 +19,5 @@ constexpr bool in_ranges(std::span<const CodeRange> ranges, char32_t code)
                                         [](char32_t value, const CodeRange& range) { return value < range.first; });
     return after != ranges.begin() && code <= (after - 1)->last;
 }
+
+}  // namespace t2m

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace t2m {
+
 // A string of a set, `size` code points from ROMAN_STRING_CODES[first].
 struct RomanString {
     std::uint16_t first;
@@ -114,3 +116,5 @@ struct RomanCasePair {
     char32_t from;
     char32_t to;
 };
+
+}  // namespace t2m

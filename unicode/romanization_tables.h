@@ -10,6 +10,8 @@
 
 // clang-format off
 
+namespace t2m {
+
 // The sets the rules match, as ranges and strings of more characters than one.
 inline constexpr CodeRange ROMAN_RANGES[9152] = {
     {0x0430, 0x0430}, {0x0435, 0x0435}, {0x0438, 0x0438}, {0x043E, 0x043E},
@@ -4798,5 +4800,7 @@ inline constexpr RomanCasePair ROMAN_TO_SMALL[398] = {
     {0xA690, 0xA691}, {0xA692, 0xA693}, {0xA694, 0xA695}, {0xA696, 0xA697},
     {0xA698, 0xA699}, {0xA69A, 0xA69B},
 };
+
+}  // namespace t2m
 
 // clang-format on

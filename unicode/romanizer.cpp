@@ -11,6 +11,8 @@
 #include <cstring>
 #include <iterator>
 
+namespace t2m {
+
 namespace {
 
 constexpr std::uint8_t NO_UNIT = 0xFF;  // a character of the context, not of the run
@@ -676,3 +678,5 @@ void romanize_run(int transform, std::span<const char32_t> before, std::span<con
     Text text;
     romanize(transform, before, run, after, result, text);
 }
+
+}  // namespace t2m

@@ -15,6 +15,8 @@
 
 #include "unicode/romanization_tables.h"
 
+namespace t2m {
+
 // Characters of context the rules see before a run and after it, and the
 // longest run romanized at once; a longer run goes on in the next one.
 inline constexpr std::size_t ROMAN_CONTEXT_BEFORE = 8;
@@ -144,3 +146,5 @@ struct RomanRun {
 // outgrow the buffer, the run is given back as it is, each unit on its own.
 void romanize_run(int transform, std::span<const char32_t> before, std::span<const char32_t> run,
                   std::span<const char32_t> after, RomanRun& result);
+
+}  // namespace t2m

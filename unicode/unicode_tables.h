@@ -9,6 +9,8 @@
 
 // clang-format off
 
+namespace t2m {
+
 // The characters of the Windows-1252 bytes 0x80 to 0x9F; the bytes from
 // 0xA0 are the characters of the same number.
 inline constexpr char32_t WINDOWS_1252_80_TO_9F[32] = {
@@ -3878,5 +3880,7 @@ inline constexpr CodeRange SPACE_RANGES[6] = {
     {0x00A0, 0x00A0}, {0x1680, 0x1680}, {0x2000, 0x200A}, {0x202F, 0x202F},
     {0x205F, 0x205F}, {0x3000, 0x3000},
 };
+
+}  // namespace t2m
 
 // clang-format on

@@ -26,6 +26,8 @@
 #include "session/text_session.h"
 #include "unicode/romanizer.h"
 
+using namespace t2m;
+
 namespace {
 
 constexpr std::size_t INPUT_CAPACITY = 256 * 1024;
@@ -102,10 +104,10 @@ bool take_reports(void*, std::span<const unsigned char> lines, std::span<const U
 }
 
 // The line about the input, as text2macro writes it of its standard input.
-bool take_note(void*, const char* what, const char* reason)
+bool take_note(void*, InputLook look)
 {
     char line[256];
-    const std::size_t size = standard_input_note(line, what, reason);
+    const std::size_t size = standard_input_note(line, look);
     take_reports_in_js(reinterpret_cast<const unsigned char*>(line), size, place_values, 0);
     return true;
 }

@@ -17,7 +17,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(__GNUC__) && !defined(_WIN32)
+/* On Windows the DLL exports the functions as it is built; a program calls
+ * them through the import library, or links the static library, alike. */
+#if defined(_WIN32) && defined(TEXT2MACRO_BUILDING_DLL)
+#define T2M_API __declspec(dllexport)
+#elif defined(__GNUC__) && !defined(_WIN32)
 #define T2M_API __attribute__((visibility("default")))
 #else
 #define T2M_API
@@ -27,44 +31,81 @@
 extern "C" {
 #endif
 
-/* Results. A call that fails leaves its outputs empty (null, 0). */
+/* The version of this header; t2m_version_number() gives the library's,
+ * which may be newer: a program built against this header runs with any
+ * library of the same major version and a minor one at least as high. */
+#define T2M_VERSION_MAJOR 0
+#define T2M_VERSION_MINOR 1
+#define T2M_VERSION_PATCH 0
+#define T2M_VERSION_NUMBER (T2M_VERSION_MAJOR * 10000L + T2M_VERSION_MINOR * 100L + T2M_VERSION_PATCH)
+
+/* Results. A call that fails leaves its outputs empty (null, 0), and an
+ * object that a call failed on gives the same result for every later call. */
 #define T2M_OK 0
 #define T2M_PROBLEM 1        /* t2m_play, t2m_player_*: the macro has a problem (see t2m_problem) */
 #define T2M_EINVAL (-1)      /* an argument is wrong: a null pointer where one is needed, an unknown
-                                flag or language, a call on a finished object */
+                                flag or language, a struct's size unknown, a call on a finished object */
 #define T2M_ENOMEM (-2)      /* memory ran out */
 #define T2M_ESTOPPED (-3)    /* a callback returned nonzero: the object takes nothing more */
+#define T2M_EFAILED (-4)     /* the call failed inside (a C++ exception from a callback, say) */
 
 /* The options of text2macro: -u, -t, -n and -s as flags, -l as `language`. */
 #define T2M_UTF8 0x1u         /* -u: read UTF-8 where the text would be 8-bit */
 #define T2M_TRANSLIT 0x2u     /* -t: type the nearest characters the keyboard has */
 #define T2M_LINE_NUMBERS 0x4u /* -n: begin each report line with LINE:COLUMN: */
 #define T2M_SUMMARY 0x8u      /* -s: one line per distinct character skipped, at the end */
+#define T2M_NO_NOTE 0x10u     /* no line about what the input looks like */
 
+/*
+ * The structs below may grow at their end in later versions. The caller
+ * sets `size` to the size of the struct as its header has it (the _INIT
+ * macros do); the library reads and fills only the fields within it, and
+ * refuses a size it cannot take (T2M_EINVAL): smaller than the first
+ * version's, or larger with a field it does not know set to nonzero.
+ */
 struct t2m_options {
+    size_t size;          /* sizeof(struct t2m_options) */
     unsigned flags;       /* T2M_UTF8 | T2M_TRANSLIT | ... */
     const char *language; /* -l: a language that text2macro --help lists, as -l takes it ("uk",
                              "uk_UA.UTF-8", "uk,de": at most 64 bytes; it implies
                              T2M_TRANSLIT), or NULL or "" for each script's default */
 };
+#define T2M_OPTIONS_INIT {sizeof(struct t2m_options), 0, NULL}
 
 /* The first problem of a macro: where it is, and what macro2text says of it. */
 #define T2M_PROBLEM_WORDS_SIZE 192
 struct t2m_problem {
+    size_t size;                         /* sizeof(struct t2m_problem) */
     uint64_t offset;                     /* the byte where the problem is found */
     char words[T2M_PROBLEM_WORDS_SIZE];  /* NUL-terminated, as macro2text prints it after "offset N: " */
 };
+#define T2M_PROBLEM_INIT {sizeof(struct t2m_problem), 0, {0}}
 
-/* The version, as `text2macro --version` prints it: "0.1.0". */
+/* The version of the library running, as `text2macro --version` prints it:
+ * "0.1.0"; and as a number, MAJOR * 10000 + MINOR * 100 + PATCH. */
 T2M_API const char *t2m_version(void);
+T2M_API long t2m_version_number(void);
+
+/* A language whose rules T2M_TRANSLIT or `language` can choose. The struct
+ * may grow at its end: it is reached through a pointer only. */
+struct t2m_language {
+    const char *code;   /* as `language` takes it, ISO 639-1: "uk" */
+    const char *name;   /* in English: "Ukrainian" */
+    const char *system; /* the system it spells by, as its readers know it: "ELOT 743 (2001)" */
+};
+
+/* Every language, ended by a null pointer; the first of each script is that
+ * script's default. Static: never freed. */
+T2M_API const struct t2m_language *const *t2m_languages(void);
 
 /*
  * Converts `text_size` bytes of text at once. A null `options` is the
  * commands' default. On T2M_OK, `*macro` holds the macro (`*macro_size`
  * bytes) and `*reports` the report lines (`*reports_size` bytes, not
  * NUL-terminated), each to be freed with t2m_free; a null pointer pair
- * skips that output. A hint line names the input "standard input", as the
- * command does for the text on its standard input.
+ * skips that output. Where the input looks like something else (UTF-8
+ * read as 8-bit, UTF-16 without its mark, a key macro), one line says so,
+ * "looks like UTF-8: T2M_UTF8 reads it as UTF-8", unless T2M_NO_NOTE.
  */
 T2M_API int t2m_convert(const void *text, size_t text_size, const struct t2m_options *options, void **macro,
                         size_t *macro_size, char **reports, size_t *reports_size);

@@ -10,6 +10,8 @@
 
 #include "support/conversion_run.h"
 
+using namespace t2m;
+
 namespace {
 
 using Events = std::vector<std::uint32_t>;

@@ -11,6 +11,8 @@
 #include "support/conversion_run.h"
 #include "support/keyboard_model.h"
 
+using namespace t2m;
+
 namespace {
 
 using namespace std::string_literals;

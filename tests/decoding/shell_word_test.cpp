@@ -12,6 +12,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace t2m;
 extern char** environ;
 #endif
 

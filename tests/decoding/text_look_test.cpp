@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace t2m;
+
 namespace {
 
 std::vector<unsigned char> bytes_of(const std::string& text)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace t2m;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;

@@ -16,6 +16,8 @@
 #include "keyboard/key_characters.h"
 #include "support/conversion_run.h"
 
+using namespace t2m;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,6 +15,8 @@
 #include "macro/macro_writer.h"
 #include "support/conversion_run.h"
 
+using namespace t2m;
+
 namespace {
 
 std::string read_file(const char* path)

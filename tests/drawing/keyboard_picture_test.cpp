@@ -9,6 +9,8 @@
 
 #include "keyboard/key_characters.h"
 
+using namespace t2m;
+
 namespace {
 
 std::string picture()

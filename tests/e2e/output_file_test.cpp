@@ -23,6 +23,8 @@
 #include "program_run.h"
 #include "support/conversion_run.h"
 
+using namespace t2m;
+
 namespace {
 
 namespace fs = std::filesystem;

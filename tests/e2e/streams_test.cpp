@@ -16,6 +16,8 @@
 #include "support/conversion_run.h"
 #include "support/keyboard_model.h"
 
+using namespace t2m;
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -9,6 +9,8 @@
 
 #include "support/keyboard_model.h"
 
+using namespace t2m;
+
 namespace {
 
 using Events = std::vector<KeyEvent>;

@@ -8,6 +8,8 @@
 
 #include "support/keyboard_model.h"
 
+using namespace t2m;
+
 namespace {
 
 TEST(KeyCharacters, EveryPositionAsPrintedOnTheKeyboard)

@@ -3,13 +3,23 @@
 #include <text2macro/text2macro.h>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 namespace {
+
+constexpr t2m_options with(unsigned flags, const char* language = nullptr)
+{
+    return {sizeof(t2m_options), flags, language};
+}
 
 std::string macro_of(std::string_view text, const t2m_options* options)
 {
@@ -25,29 +35,124 @@ TEST(Library, RefusesWhatTheCommandWouldAndGivesNothingThen)
 {
     void* macro = reinterpret_cast<void*>(1);
     std::size_t size = 7;
-    const t2m_options unknown_flag{0x100, nullptr};
-    const t2m_options unknown_language{0, "xx"};
+    const t2m_options unknown_flag = with(0x100);
+    const t2m_options unknown_language = with(0, "xx");
     // A list of languages longer than 64 bytes, good as far as it goes.
     const std::string many = "uk_UA.UTF-8,uk_UA.UTF-8,uk_UA.UTF-8,uk_UA.UTF-8,uk_UA.UTF-8,uk_UA.UTF-8";
-    const t2m_options long_language{0, many.c_str()};
-    for (const t2m_options* options : {&unknown_flag, &unknown_language, &long_language}) {
+    const t2m_options long_language = with(0, many.c_str());
+    const t2m_options no_size{0, 0, nullptr};
+    const t2m_options smaller{sizeof(t2m_options) - 1, 0, nullptr};
+    // A newer caller's options, with a field this library does not know, set.
+    struct {
+        t2m_options known;
+        unsigned newer;
+    } grown_set{{sizeof grown_set, 0, nullptr}, 1}, grown_unset{{sizeof grown_unset, 0, nullptr}, 0};
+    for (const t2m_options* options : std::initializer_list<const t2m_options*>{&unknown_flag, &unknown_language, &long_language, &no_size, &smaller, &grown_set.known}) {
+        macro = reinterpret_cast<void*>(1);
+        size = 7;
         EXPECT_EQ(t2m_convert("a", 1, options, &macro, &size, nullptr, nullptr), T2M_EINVAL);
         EXPECT_EQ(macro, nullptr);
         EXPECT_EQ(size, 0u);
     }
-    EXPECT_EQ(t2m_convert(nullptr, 1, nullptr, &macro, &size, nullptr, nullptr), T2M_EINVAL);
-    EXPECT_EQ(t2m_convert("a", 1, nullptr, &macro, nullptr, nullptr, nullptr), T2M_EINVAL) << "a pointer without its size";
-    char* text = nullptr;
+    EXPECT_EQ(t2m_convert("a", 1, &grown_unset.known, &macro, &size, nullptr, nullptr), T2M_OK)
+        << "a larger struct asking nothing new is taken";
+    EXPECT_EQ(std::string(static_cast<const char*>(macro), size), macro_of("a", nullptr));
+    t2m_free(macro);
+}
+
+// Every call with each null argument, and outputs that hold stale values
+// from an earlier call: a failing call leaves every output it was given
+// empty, so that a caller that frees them afterwards frees nothing.
+TEST(Library, AFailingCallLeavesEveryOutputItWasGivenEmpty)
+{
+    void* stale = std::malloc(1);  // freed once at the end: never handed back by a call
+    void* macro = stale;
+    char* reports = static_cast<char*>(stale);
+    std::size_t macro_size = 5;
+    std::size_t reports_size = 5;
+    const auto reset = [&] {
+        macro = stale;
+        reports = static_cast<char*>(stale);
+        macro_size = reports_size = 5;
+    };
+    reset();
+    EXPECT_EQ(t2m_convert(nullptr, 5, nullptr, &macro, &macro_size, &reports, &reports_size), T2M_EINVAL);
+    EXPECT_TRUE(macro == nullptr && macro_size == 0 && reports == nullptr && reports_size == 0);
+    reset();
+    EXPECT_EQ(t2m_convert("a", 1, nullptr, &macro, nullptr, &reports, &reports_size), T2M_EINVAL)
+        << "a pointer without its size";
+    EXPECT_TRUE(macro == nullptr && reports == nullptr && reports_size == 0);
+    reset();
+    EXPECT_EQ(t2m_convert("a", 1, nullptr, nullptr, &macro_size, &reports, nullptr), T2M_EINVAL);
+    EXPECT_TRUE(macro_size == 0 && reports == nullptr);
+
+    char* text = static_cast<char*>(stale);
+    std::size_t text_size = 5;
+    t2m_problem problem = T2M_PROBLEM_INIT;
+    problem.offset = 9;
+    std::strcpy(problem.words, "stale");
+    EXPECT_EQ(t2m_play(nullptr, 5, &text, &text_size, &problem), T2M_EINVAL);
+    EXPECT_TRUE(text == nullptr && text_size == 0 && problem.offset == 0 && problem.words[0] == 0);
+    text = static_cast<char*>(stale);
     EXPECT_EQ(t2m_play("x", 1, &text, nullptr, nullptr), T2M_EINVAL);
+    EXPECT_EQ(text, nullptr);
+    t2m_problem unsized{};
+    text = static_cast<char*>(stale);
+    EXPECT_EQ(t2m_play("x", 1, &text, &text_size, &unsized), T2M_EINVAL) << "a problem without its size";
+    EXPECT_EQ(text, nullptr);
+
+    auto* converter = reinterpret_cast<t2m_converter*>(stale);
     EXPECT_EQ(t2m_converter_new(nullptr, nullptr, nullptr, nullptr, nullptr), T2M_EINVAL);
+    const t2m_options unknown_flag = with(0x100);
+    EXPECT_EQ(t2m_converter_new(&unknown_flag, nullptr, nullptr, nullptr, &converter), T2M_EINVAL);
+    EXPECT_EQ(converter, nullptr);
     EXPECT_EQ(t2m_converter_feed(nullptr, "a", 1), T2M_EINVAL);
+    EXPECT_EQ(t2m_converter_finish(nullptr), T2M_EINVAL);
+    EXPECT_EQ(t2m_player_new(nullptr, nullptr, nullptr), T2M_EINVAL);
+    EXPECT_EQ(t2m_player_feed(nullptr, "a", 1), T2M_EINVAL);
     EXPECT_EQ(t2m_player_finish(nullptr, nullptr), T2M_EINVAL);
+    t2m_converter_free(nullptr);
+    t2m_player_free(nullptr);
+    t2m_free(nullptr);
+
+    t2m_converter* made = nullptr;
+    ASSERT_EQ(t2m_converter_new(nullptr, nullptr, nullptr, nullptr, &made), T2M_OK);
+    EXPECT_EQ(t2m_converter_feed(made, nullptr, 1), T2M_EINVAL);
+    EXPECT_EQ(t2m_converter_feed(made, nullptr, 0), T2M_OK);
+    t2m_converter_free(made);
+    std::free(stale);
+}
+
+// A failure stays what it was: memory that ran out in a callback is
+// T2M_ENOMEM at every later call, not a stop; an exception of any other
+// kind is T2M_EFAILED; none leaves the call.
+TEST(Library, AFailureKeepsItsOwnCodeAndNoExceptionLeavesACall)
+{
+    const t2m_take out_of_memory = [](void*, const void*, std::size_t) -> int { throw std::bad_alloc(); };
+    const t2m_take throws = [](void*, const void*, std::size_t) -> int { throw 42; };
+    const std::string long_text(200000, 'a');
+    for (const auto& [take, expected] : {std::pair{out_of_memory, T2M_ENOMEM}, std::pair{throws, T2M_EFAILED}}) {
+        t2m_converter* converter = nullptr;
+        ASSERT_EQ(t2m_converter_new(nullptr, take, nullptr, nullptr, &converter), T2M_OK);
+        EXPECT_EQ(t2m_converter_feed(converter, long_text.data(), long_text.size()), expected);
+        EXPECT_EQ(t2m_converter_feed(converter, "a", 1), expected) << "and again";
+        EXPECT_EQ(t2m_converter_finish(converter), expected);
+        t2m_converter_free(converter);
+
+        const std::string macro = macro_of("Hello", nullptr);
+        t2m_player* player = nullptr;
+        ASSERT_EQ(t2m_player_new(take, nullptr, &player), T2M_OK);
+        EXPECT_EQ(t2m_player_feed(player, macro.data(), macro.size()), expected);
+        EXPECT_EQ(t2m_player_feed(player, macro.data(), macro.size()), expected);
+        EXPECT_EQ(t2m_player_finish(player, nullptr), expected);
+        t2m_player_free(player);
+    }
 }
 
 TEST(Library, ALanguageImpliesTranslitAsMinusLDoes)
 {
-    const t2m_options translit{T2M_UTF8 | T2M_TRANSLIT, nullptr};
-    const t2m_options russian{T2M_UTF8, "ru"};
+    const t2m_options translit = with(T2M_UTF8 | T2M_TRANSLIT);
+    const t2m_options russian = with(T2M_UTF8, "ru");
     EXPECT_EQ(macro_of("Жук", &russian), macro_of("Жук", &translit));
     EXPECT_NE(macro_of("Жук", &russian), macro_of("Жук", nullptr));
 }
@@ -83,7 +188,7 @@ TEST(Library, APlayerStopsAtTheFirstProblemAndSaysItAsMacro2textDoes)
 {
     std::string macro = macro_of("Hi", nullptr);
     macro.resize(macro.size() - 1);  // a record cut short
-    t2m_problem problem{};
+    t2m_problem problem = T2M_PROBLEM_INIT;
     char* text = nullptr;
     std::size_t size = 0;
     ASSERT_EQ(t2m_play(macro.data(), macro.size(), &text, &size, &problem), T2M_PROBLEM);
@@ -96,7 +201,7 @@ TEST(Library, APlayerStopsAtTheFirstProblemAndSaysItAsMacro2textDoes)
 // Separate objects from separate threads: each gives what it gives alone.
 TEST(Library, ObjectsInTwoThreadsAtOnceGiveWhatEachGivesAlone)
 {
-    const t2m_options options{T2M_UTF8 | T2M_TRANSLIT | T2M_SUMMARY, nullptr};
+    const t2m_options options = with(T2M_UTF8 | T2M_TRANSLIT | T2M_SUMMARY);
     const std::string texts[] = {std::string(100000, 'a') + "Жук ΘΕΟΣ ♥\n", std::string(70000, '\xE9') + "ß\n"};
     const std::string alone[] = {macro_of(texts[0], &options), macro_of(texts[1], &options)};
     std::vector<std::thread> threads;
@@ -110,6 +215,127 @@ TEST(Library, ObjectsInTwoThreadsAtOnceGiveWhatEachGivesAlone)
         thread.join();
     EXPECT_TRUE(same[0]);
     EXPECT_TRUE(same[1]);
+}
+
+std::string reports_of(std::string_view text, const t2m_options* options)
+{
+    char* reports = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(t2m_convert(text.data(), text.size(), options, nullptr, nullptr, &reports, &size), T2M_OK);
+    std::string lines(reports, size);
+    t2m_free(reports);
+    return lines;
+}
+
+// The line about the input names neither a program nor an input the caller
+// did not give, and T2M_NO_NOTE leaves it out; it is the same for the same
+// bytes fed whole or a byte at a time.
+TEST(Library, TheLineAboutTheInputIsTheCallersAndTheSameForTheSameBytes)
+{
+    const std::string utf8 = "caf\xC3\xA9\n";
+    const t2m_options no_note = with(T2M_NO_NOTE);
+    EXPECT_EQ(reports_of(utf8, nullptr),
+              "looks like UTF-8: T2M_UTF8 reads it as UTF-8\nUnknown code: \xC3 <-> C3h\nUnknown code: \xA9 <-> A9h\n");
+    EXPECT_EQ(reports_of(utf8, &no_note), "Unknown code: \xC3 <-> C3h\nUnknown code: \xA9 <-> A9h\n");
+    const std::string starts[] = {
+        "\xFFx\xC3\xA9\n",
+        std::string("h\0i\0\n\0", 6),
+        std::string("\xFF\xFEh\0", 4),
+        "Ixo-KeyMacro and more",
+        std::string(70000, 'a').append("\xC3\xA9"),
+    };
+    for (const std::string& start : starts) {
+        const std::string whole = reports_of(start, nullptr);
+        EXPECT_EQ(whole.find("text2macro"), std::string::npos) << whole;
+        EXPECT_EQ(whole.find("standard input"), std::string::npos) << whole;
+        std::string pieces;
+        t2m_converter* converter = nullptr;
+        const t2m_take take = [](void* context, const void* bytes, std::size_t size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), size);
+            return 0;
+        };
+        ASSERT_EQ(t2m_converter_new(nullptr, nullptr, take, &pieces, &converter), T2M_OK);
+        for (const char byte : start)
+            ASSERT_EQ(t2m_converter_feed(converter, &byte, 1), T2M_OK);
+        ASSERT_EQ(t2m_converter_finish(converter), T2M_OK);
+        t2m_converter_free(converter);
+        EXPECT_EQ(pieces, whole);
+    }
+    EXPECT_NE(reports_of(starts[1], nullptr).find("looks like UTF-16 without a byte-order mark"), std::string::npos);
+    EXPECT_NE(reports_of(starts[3], nullptr).find("looks like a key macro"), std::string::npos);
+}
+
+TEST(Library, SaysItsVersionAndItsLanguages)
+{
+    EXPECT_EQ(t2m_version_number(), T2M_VERSION_NUMBER);
+    EXPECT_EQ(std::string(t2m_version()), std::to_string(T2M_VERSION_MAJOR) + "." + std::to_string(T2M_VERSION_MINOR) +
+                                              "." + std::to_string(T2M_VERSION_PATCH));
+    const t2m_language* const* languages = t2m_languages();
+    std::vector<std::string> codes;
+    for (; *languages != nullptr; ++languages) {
+        const t2m_language& language = **languages;
+        codes.emplace_back(language.code);
+        EXPECT_TRUE(language.name[0] != 0 && language.system[0] != 0) << language.code;
+        // Each is one that `language` takes, and chooses rules: it implies T2M_TRANSLIT.
+        const t2m_options chosen = with(0, language.code);
+        char* reports = nullptr;
+        std::size_t size = 0;
+        EXPECT_EQ(t2m_convert("a", 1, &chosen, nullptr, nullptr, &reports, &size), T2M_OK) << language.code;
+        t2m_free(reports);
+    }
+    EXPECT_GE(codes.size(), 5u);
+    for (const char* code : {"ru", "uk", "el", "ja"})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+}
+
+// A converter and a player on a thread whose stack is 64 KiB: nothing large
+// is put on the caller's stack.
+TEST(Library, WorksOnAThreadWithASmallStack)
+{
+    struct Work {
+        std::string macro;
+        std::string text;
+        bool done = false;
+    } work;
+    const auto run = [](void* context) -> void* {
+        Work& done = *static_cast<Work*>(context);
+        const t2m_options options = with(T2M_UTF8 | T2M_TRANSLIT | T2M_SUMMARY | T2M_LINE_NUMBERS, "uk");
+        const t2m_take take = [](void* into, const void* bytes, std::size_t size) {
+            static_cast<std::string*>(into)->append(static_cast<const char*>(bytes), size);
+            return 0;
+        };
+        const std::string text = "Жук їсть ♥ café\n";
+        t2m_converter* converter = nullptr;
+        if (t2m_converter_new(&options, take, nullptr, &done.macro, &converter) != T2M_OK ||
+            t2m_converter_feed(converter, text.data(), text.size()) != T2M_OK ||
+            t2m_converter_finish(converter) != T2M_OK)
+            return nullptr;
+        t2m_converter_free(converter);
+        t2m_player* player = nullptr;
+        t2m_problem problem = T2M_PROBLEM_INIT;
+        if (t2m_player_new(take, &done.text, &player) != T2M_OK ||
+            t2m_player_feed(player, done.macro.data(), done.macro.size()) != T2M_OK ||
+            t2m_player_finish(player, &problem) != T2M_OK)
+            return nullptr;
+        t2m_player_free(player);
+        char* text_played = nullptr;
+        std::size_t size = 0;
+        if (t2m_play(done.macro.data(), done.macro.size(), &text_played, &size, &problem) != T2M_OK)
+            return nullptr;
+        done.done = std::string_view(text_played, size) == done.text;
+        t2m_free(text_played);
+        return nullptr;
+    };
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &work), 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    pthread_attr_destroy(&attributes);
+    EXPECT_TRUE(work.done);
+    const t2m_options options = with(T2M_UTF8 | T2M_TRANSLIT | T2M_SUMMARY | T2M_LINE_NUMBERS, "uk");
+    EXPECT_EQ(work.macro, macro_of("Жук їсть ♥ café\n", &options)) << "as on the main thread";
 }
 
 }  // namespace

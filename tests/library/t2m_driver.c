@@ -33,10 +33,36 @@ static int take_macro(void *context, const void *bytes, size_t size)
     return write_to(stdout, bytes, size);
 }
 
+/* The library's line about the input names no program and no input; the
+ * command names both, and its option: the driver says it as the command. */
+static const char *const NOTES[][2] = {
+    {"looks like a key macro, not a text: t2m_play reads macros\n",
+     "text2macro: standard input: looks like a key macro, not a text: macro2text reads macros\n"},
+    {"looks like UTF-16 without a byte-order mark: UTF-16 is read only after its mark (FF FE or FE FF)\n",
+     "text2macro: standard input: looks like UTF-16 without a byte-order mark: "
+     "text2macro reads UTF-16 only after its mark (FF FE or FE FF)\n"},
+    {"looks like UTF-8: T2M_UTF8 reads it as UTF-8\n",
+     "text2macro: standard input: looks like UTF-8: -u reads it as UTF-8\n"},
+};
+
 static int take_reports(void *context, const void *bytes, size_t size)
 {
+    const char *lines = bytes;
     (void)context;
-    return write_to(stderr, bytes, size);
+    /* Line by line: a one-shot call gives all of them at once. */
+    while (size > 0) {
+        const char *end = memchr(lines, '\n', size);
+        const size_t line = end != NULL ? (size_t)(end - lines) + 1 : size;
+        const char *said = NULL;
+        for (size_t i = 0; i < sizeof NOTES / sizeof NOTES[0]; ++i)
+            if (strlen(NOTES[i][0]) == line && memcmp(NOTES[i][0], lines, line) == 0)
+                said = NOTES[i][1];
+        if (said != NULL ? write_to(stderr, said, strlen(said)) != 0 : write_to(stderr, lines, line) != 0)
+            return 1;
+        lines += line;
+        size -= line;
+    }
+    return 0;
 }
 
 static unsigned char *read_file(const char *path, size_t *size)
@@ -73,7 +99,7 @@ static void say_problem(int result, const struct t2m_problem *problem)
 
 int main(int argc, char **argv)
 {
-    struct t2m_options options = {0, NULL};
+    struct t2m_options options = T2M_OPTIONS_INIT;
     size_t block = 0;
     int at = 2;
 #ifdef _WIN32
@@ -112,7 +138,7 @@ int main(int argc, char **argv)
             if (t2m_convert(input, size, &options, &macro, &macro_size, &reports, &reports_size) != T2M_OK)
                 return 4;
             write_to(stdout, macro, macro_size);
-            write_to(stderr, reports, reports_size);
+            take_reports(NULL, reports, reports_size);
             t2m_free(macro);
             t2m_free(reports);
         } else {
@@ -127,7 +153,7 @@ int main(int argc, char **argv)
             t2m_converter_free(converter);
         }
     } else if (strcmp(argv[1], "play") == 0) {
-        struct t2m_problem problem;
+        struct t2m_problem problem = T2M_PROBLEM_INIT;
 #ifdef _WIN32
         _setmode(_fileno(stdout), _O_TEXT); /* as macro2text writes its text there */
 #endif

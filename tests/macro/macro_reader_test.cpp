@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace t2m;
+
 namespace {
 
 TEST(MacroReader, HeaderChecks)

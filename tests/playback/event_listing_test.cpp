@@ -14,6 +14,8 @@
 #include "macro/macro_writer.h"
 #include "support/keyboard_model.h"
 
+using namespace t2m;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;

@@ -11,6 +11,8 @@
 #include "macro/macro_writer.h"
 #include "support/conversion_run.h"
 
+using namespace t2m;
+
 namespace {
 
 struct ReadOut {

@@ -12,6 +12,8 @@
 #include "support/conversion_run.h"
 #include "support/keyboard_model.h"
 
+using namespace t2m;
+
 namespace {
 
 struct Played {

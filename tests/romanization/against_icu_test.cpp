@@ -27,6 +27,8 @@
 #include "support/keyboard_model.h"
 #include "unicode/romanizer.h"
 
+using namespace t2m;
+
 namespace {
 
 std::vector<std::string> words_of(const std::string& line)

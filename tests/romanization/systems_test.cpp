@@ -11,6 +11,8 @@
 
 #include "support/conversion_run.h"
 
+using namespace t2m;
+
 namespace {
 
 // What the converter types for `text` with -u -l LANGUAGE ("" for -t alone).

@@ -9,6 +9,8 @@
 #include "macro/macro_writer.h"
 #include "support/keyboard_model.h"
 
+namespace t2m {
+
 namespace {
 
 // Bytes past a buffer's capacity that must stay untouched.
@@ -157,3 +159,5 @@ TypedText type_utf8(const std::string& text, ConversionOptions options)
     EXPECT_EQ(playback.fault, "");
     return {std::string(playback.typed.begin(), playback.typed.end()), output.messages};
 }
+
+}  // namespace t2m

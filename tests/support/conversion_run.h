@@ -9,6 +9,8 @@
 #include "conversion/converter.h"
 #include "decoding/input_mode.h"
 
+namespace t2m {
+
 using Bytes = std::vector<unsigned char>;
 
 struct ConversionOutput {
@@ -49,3 +51,5 @@ Bytes encode_units(const std::vector<std::uint16_t>& units, InputMode mode);
 
 // The byte-order mark that selects `mode` (UTF-8's under the UTF-8 option); none for byte mode.
 Bytes mark_of(InputMode mode);
+
+}  // namespace t2m

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace t2m {
+
 namespace keyboard_model {
 
 const std::string PRINTED_GROUPS[4] = {
@@ -172,3 +174,5 @@ Playback play_back(std::span<const unsigned char> macro)
 }
 
 }  // namespace keyboard_model
+
+}  // namespace t2m

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace t2m {
+
 namespace keyboard_model {
 
 // What each key types on its own, lines 0 to 13 of each group. '~' marks a
@@ -47,3 +49,5 @@ std::vector<std::uint16_t> typeable_units(const std::vector<std::uint16_t>& unit
 std::string expected_reports(const std::vector<std::uint16_t>& units, bool wide);
 
 }  // namespace keyboard_model
+
+}  // namespace t2m

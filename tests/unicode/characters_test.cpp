@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace t2m;
+
 namespace {
 
 TEST(Characters, Windows1252BytesAreTheCharactersBrowsersRead)

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace t2m;
+
 namespace {
 
 std::u32string code_points(std::string_view utf8)

@@ -1,10 +1,21 @@
 /* A program of someone else's that uses the installed library: a text to a
- * macro, and the macro back to its text. */
+ * macro, and the macro back to its text. It has names of its own that the
+ * library's insides have too: linked statically, they must not collide. */
 #include <stdio.h>
 #include <text2macro/text2macro.h>
 
+int MAX_PLACE_ROOM = 1;
+int MACRO_ROOM_PER_UNIT = 2;
+
+int convert_text(const char *text)
+{
+    return text[0] == 'H' ? MAX_PLACE_ROOM : MACRO_ROOM_PER_UNIT;
+}
+
 int main(void)
 {
+    if (convert_text("Hello") != 1 || t2m_version_number() != T2M_VERSION_NUMBER)
+        return 1;
     const char text[] = "Hello, World\n";
     void *macro;
     size_t macro_size;
