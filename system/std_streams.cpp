@@ -3,6 +3,7 @@
 // of standard input, and a file written whole in place of standard output.
 #include "system/std_streams.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -112,9 +113,12 @@ struct OutputFile {
 #endif
 };
 OutputFile output_file;
-// Set while the temporary file exists; read by the signal handler. A device,
-// a pipe or a standard stream is written directly, without one.
-volatile std::sig_atomic_t temporary_exists = 0;
+// Set while the temporary file exists; read by the signal handler, and on
+// Windows by the console's handler on a thread of its own: an atomic that
+// needs no lock is safe for both. A device, a pipe or a standard stream is
+// written directly, without one.
+std::atomic<int> temporary_exists{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
 bool copy_path(char* out, const char* path)
 {

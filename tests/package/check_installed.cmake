@@ -16,7 +16,8 @@ endif()
 set(failures "")
 foreach(file IN ITEMS bin/text2macro bin/macro2text share/man/man1/text2macro.1.gz share/man/man1/macro2text.1.gz
                       share/doc/text2macro/README.md share/doc/text2macro/format.md
-                      share/doc/text2macro/copyright
+                      share/doc/text2macro/copyright share/doc/text2macro/library.md
+                      share/man/man3/libtext2macro.3.gz share/man/man3/t2m_convert.3.gz
                       share/bash-completion/completions/text2macro share/bash-completion/completions/macro2text
                       share/zsh/vendor-completions/_text2macro share/zsh/vendor-completions/_macro2text
                       share/fish/vendor_completions.d/text2macro.fish share/fish/vendor_completions.d/macro2text.fish)
@@ -24,6 +25,28 @@ foreach(file IN ITEMS bin/text2macro bin/macro2text share/man/man1/text2macro.1.
     string(APPEND failures "not installed: ${file}\n")
   endif()
 endforeach()
+
+# A plain install keeps the documents in the project's one folder: the
+# packages' own folders are Debian's, and no folder is made empty.
+file(GLOB package_doc_dirs "${prefix}/share/doc/libtext2macro*")
+if(package_doc_dirs)
+  string(APPEND failures "a package's documents folder in a plain install: ${package_doc_dirs}\n")
+endif()
+file(GLOB_RECURSE everything LIST_DIRECTORIES true "${prefix}/*")
+foreach(path IN LISTS everything)
+  if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+    file(GLOB inside "${path}/*")
+    if(NOT inside)
+      string(APPEND failures "an empty folder: ${path}\n")
+    endif()
+  endif()
+endforeach()
+# A function's name finds the library's page (man follows the link to it).
+execute_process(COMMAND man -w -M "${prefix}/share/man" 3 t2m_player_feed OUTPUT_VARIABLE page RESULT_VARIABLE status
+  ERROR_QUIET)
+if(status EQUAL 0 AND NOT page MATCHES "/man3/libtext2macro\\.3\\.gz")
+  string(APPEND failures "man 3 t2m_player_feed finds '${page}'\n")
+endif()
 
 execute_process(COMMAND "${prefix}/bin/text2macro" INPUT_FILE "${SOURCE_DIR}/tests/e2e/inputs/hello.in"
   OUTPUT_FILE "${WORK_DIR}/hello.macro" RESULT_VARIABLE status)

@@ -47,6 +47,19 @@ deb)
   done
   [ -f "$work/runtime/usr/share/doc/libtext2macro0/copyright" ] && [ -f "$work/development/usr/share/doc/libtext2macro-dev/copyright" ] ||
     fail "a library package without its copyright"
+  # The library's reference and manual pages go with the files to build with.
+  for file in usr/share/doc/libtext2macro-dev/library.md usr/share/man/man3/libtext2macro.3.gz \
+    usr/share/man/man3/t2m_convert.3.gz; do
+    [ -e "$work/development/$file" ] || fail "libtext2macro-dev lacks $file"
+  done
+  [ -z "$(find "$work/root" -name library.md)" ] || fail "the commands' package holds the library's reference"
+  # Each package says what it is in a line of its own.
+  descriptions=$(for deb in "$package" "$runtime" "$development"; do dpkg-deb -f "$deb" Description | head -n 1; done)
+  [ "$(sort -u <<< "$descriptions" | wc -l)" = 3 ] || fail "packages share a description: $descriptions"
+  # Debian's own checker: no error and no warning (overrides say why in the packages).
+  command -v lintian > /dev/null || fail "lintian is not installed"
+  lintian --fail-on error,warning "$package" "$runtime" "$development" > "$work/lintian" 2>&1 ||
+    { cat "$work/lintian" >&2; fail "lintian finds errors or warnings"; }
   # A program of someone else's built against the two unpacked together, as
   # they are installed: CMake's find_package and pkg-config.
   dpkg-deb -x "$runtime" "$work/both"
