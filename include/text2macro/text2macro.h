@@ -57,11 +57,12 @@ extern "C" {
 #define T2M_NO_NOTE 0x10u     /* no line about what the input looks like */
 
 /*
- * The structs below may grow at their end in later versions. The caller
- * sets `size` to the size of the struct as its header has it (the _INIT
- * macros do); the library reads and fills only the fields within it, and
- * refuses a size it cannot take (T2M_EINVAL): smaller than the first
- * version's, or larger with a field it does not know set to nonzero.
+ * The structs below may grow at their end in later versions, by fields of
+ * 64 bits each (so that no padding follows them). The caller sets `size` to
+ * the size of the struct as its header has it (the _INIT macros do); the
+ * library reads and fills only the fields within it, and refuses a size it
+ * cannot take (T2M_EINVAL): smaller than the first version's, or larger
+ * with a field it does not know set to nonzero.
  */
 struct t2m_options {
     size_t size;          /* sizeof(struct t2m_options) */

@@ -13,9 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace t2m;
 extern char** environ;
 #endif
+
+using namespace t2m;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -42,11 +43,15 @@ TEST(Library, RefusesWhatTheCommandWouldAndGivesNothingThen)
     const t2m_options long_language = with(0, many.c_str());
     const t2m_options no_size{0, 0, nullptr};
     const t2m_options smaller{sizeof(t2m_options) - 1, 0, nullptr};
-    // A newer caller's options, with a field this library does not know, set.
-    struct {
+    // A newer caller's options, with a field this library does not know, set
+    // or not (fields come in whole 64-bit words: no padding at the end).
+    struct Grown {
         t2m_options known;
-        unsigned newer;
-    } grown_set{{sizeof grown_set, 0, nullptr}, 1}, grown_unset{{sizeof grown_unset, 0, nullptr}, 0};
+        std::uint64_t newer;
+    };
+    static_assert(sizeof(Grown) == sizeof(t2m_options) + sizeof(std::uint64_t));
+    const Grown grown_set{{sizeof grown_set, 0, nullptr}, 1};
+    const Grown grown_unset{{sizeof grown_unset, 0, nullptr}, 0};
     for (const t2m_options* options : std::initializer_list<const t2m_options*>{&unknown_flag, &unknown_language, &long_language, &no_size, &smaller, &grown_set.known}) {
         macro = reinterpret_cast<void*>(1);
         size = 7;

@@ -95,6 +95,29 @@ zip)
   text2macro=("$wine" "$folder/text2macro.exe")
   macro2text=("$wine" "$folder/macro2text.exe")
   newline=$'\r\n'
+  # The library's zip beside it: the DLL, its import library and the header.
+  # A C program of someone else's is built against them with MinGW-w64 and
+  # runs under Wine with the DLL beside it, as a Windows program would.
+  library_zip=$(dirname "$package")/lib$(basename "$package")
+  [ -f "$library_zip" ] || fail "no $(basename "$library_zip") beside it"
+  mkdir "$work/library" && (cd "$work/library" && unzip -q "$library_zip")
+  # Its folder has the commands' zip's name: unpacked together, they make one.
+  library=$(find "$work/library" -maxdepth 1 -type d -name 'text2macro-*')
+  for file in text2macro.dll libtext2macro.dll.a include/text2macro/text2macro.h library.md LICENSE.txt; do
+    [ -f "$library/$file" ] || fail "the library's zip has no $file"
+  done
+  exports=$(x86_64-w64-mingw32-objdump -p "$library/text2macro.dll" |
+    sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^\t\[/ {print $NF}')
+  [ -n "$exports" ] && [ -z "$(grep -v '^t2m_' <<< "$exports")" ] || fail "text2macro.dll exports more than t2m_: $exports"
+  dlls=$(x86_64-w64-mingw32-objdump -p "$library/text2macro.dll" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+  [ -z "$(grep -v '^\(kernel32\|msvcrt\|user32\|advapi32\|ucrtbase\|api-ms-win-.*\)\.dll$' <<< "$dlls")" ] ||
+    fail "text2macro.dll needs DLLs beyond Windows' own: $dlls"
+  x86_64-w64-mingw32-gcc-posix -std=c99 -Wall -Werror -I "$library/include" -o "$library/consumer.exe" \
+    "$here/../library/consumer/consumer.c" -L "$library" -ltext2macro.dll || fail "a C program does not build against it"
+  [ -z "$(find "$library" -name '*.a' ! -name '*.dll.a')" ] || fail "the library's zip holds a static library"
+  said=$(cd "$library" && "$wine" ./consumer.exe | tr -d '\r') || fail "the C program failed under Wine"
+  [[ "$said" =~ ^text2macro\ [0-9]+\.[0-9]+\.[0-9]+:\ [0-9]+\ bytes\ of\ macro\ type\ Hello,\ World$ ]] ||
+    fail "the C program said '$said'"
   ;;
 *)
   echo "usage: check_packages.sh deb|zip FILE" >&2
