@@ -28,7 +28,7 @@ struct Run {
     int read_failure = 0;
 };
 
-bool take_macro(void* context, std::span<const unsigned char> records)
+bool write_macro(void* context, std::span<const unsigned char> records)
 {
     Run& run = *static_cast<Run*>(context);
     run.write_failure = write_main_output(run.output.stream, records);
@@ -37,7 +37,7 @@ bool take_macro(void* context, std::span<const unsigned char> records)
 
 // The report is secondary: once standard error has failed, later lines are
 // dropped and the macro goes on.
-bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace>)
+bool write_report_lines(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace>)
 {
     Run& run = *static_cast<Run*>(context);
     if (!run.report_lost && !lines.empty())
@@ -45,7 +45,7 @@ bool take_reports(void* context, std::span<const unsigned char> lines, std::span
     return true;
 }
 
-bool take_note(void* context, InputLook look)
+bool write_note(void* context, InputLook look)
 {
     Run& run = *static_cast<Run*>(context);
     const InputLookWords words = text2macro_look_words(look);
@@ -109,7 +109,7 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
                              0};
     if (!start_text_session(session, {macro_block, TEXT_SESSION_MACRO_CAPACITY, 0},
                             {report_block, TEXT_SESSION_REPORT_CAPACITY, 0}, places,
-                            {&run, take_macro, take_reports, take_note}, command.options, command.summary)) {
+                            {&run, write_macro, write_report_lines, write_note}, command.options, command.summary)) {
         (void)close_main_output(PROGRAM, run.output, false);
         say_failure(PROGRAM, run.input, "cannot convert", ENOMEM);
         return EXIT_STATUS_FAILURE;

@@ -29,8 +29,8 @@ constexpr std::size_t TEXT_CAPACITY = 512 * 1024;
 constexpr std::size_t LONGEST_LANGUAGE = 64;  // a list of languages as -l takes it
 
 static_assert(T2M_PROBLEM_WORDS_SIZE > MAX_PROBLEM_TEXT_SIZE, "a problem's words fit with their NUL");
-static_assert(T2M_VERSION_NUMBER == TEXT2MACRO_VERSION_MAJOR * 10000L + TEXT2MACRO_VERSION_MINOR * 100L +
-                                       TEXT2MACRO_VERSION_PATCH,
+static_assert(T2M_VERSION_NUMBER ==
+                  TEXT2MACRO_VERSION_MAJOR * 10000L + TEXT2MACRO_VERSION_MINOR * 100L + TEXT2MACRO_VERSION_PATCH,
               "the header's version is the project's");
 
 // True when a struct of the caller's `size` holds at least the fields this
@@ -77,13 +77,13 @@ struct t2m_player {
 
 namespace {
 
-bool take_macro(void* context, std::span<const unsigned char> bytes)
+bool macro_to_callback(void* context, std::span<const unsigned char> bytes)
 {
     const t2m_converter& converter = *static_cast<const t2m_converter*>(context);
     return hand_to(converter.take_macro, converter.context, bytes);
 }
 
-bool take_reports(void* context, std::span<const unsigned char> bytes, std::span<const UnknownPlace>)
+bool reports_to_callback(void* context, std::span<const unsigned char> bytes, std::span<const UnknownPlace>)
 {
     const t2m_converter& converter = *static_cast<const t2m_converter*>(context);
     return hand_to(converter.take_reports, converter.context, bytes);
@@ -91,17 +91,16 @@ bool take_reports(void* context, std::span<const unsigned char> bytes, std::span
 
 // A line about the input, naming no command and no input: the caller has
 // named neither, and its option is a flag.
-bool take_note(void* context, InputLook look)
+bool note_to_callback(void* context, InputLook look)
 {
     const char* line = look == InputLook::KeyMacro ? "looks like a key macro, not a text: t2m_play reads macros\n"
-                       : look == InputLook::Utf16WithoutMark
-                           ? "looks like UTF-16 without a byte-order mark: "
-                             "UTF-16 is read only after its mark (FF FE or FE FF)\n"
-                           : "looks like UTF-8: T2M_UTF8 reads it as UTF-8\n";
-    return take_reports(context, std::span(reinterpret_cast<const unsigned char*>(line), std::strlen(line)), {});
+                       : look == InputLook::Utf16WithoutMark ? "looks like UTF-16 without a byte-order mark: "
+                                                               "UTF-16 is read only after its mark (FF FE or FE FF)\n"
+                                                             : "looks like UTF-8: T2M_UTF8 reads it as UTF-8\n";
+    return reports_to_callback(context, std::span(reinterpret_cast<const unsigned char*>(line), std::strlen(line)), {});
 }
 
-bool take_text(void* context, std::span<const unsigned char> bytes)
+bool text_to_callback(void* context, std::span<const unsigned char> bytes)
 {
     const t2m_player& player = *static_cast<const t2m_player*>(context);
     return hand_to(player.take_text, player.context, bytes);
@@ -303,7 +302,8 @@ int t2m_converter_new(const t2m_options* options, t2m_take take_macro_, t2m_take
         return start_text_session(made->session, {made->macro, TEXT_SESSION_MACRO_CAPACITY, 0},
                                   {made->reports, TEXT_SESSION_REPORT_CAPACITY, 0},
                                   {summary ? made->places : nullptr, summary ? TEXT_SESSION_PLACE_CAPACITY : 0, 0},
-                                  {made, take_macro, take_reports, notes ? take_note : nullptr}, conversion, summary);
+                                  {made, macro_to_callback, reports_to_callback, notes ? note_to_callback : nullptr},
+                                  conversion, summary);
     });
     if (started != T2M_OK) {
         delete made;
@@ -400,7 +400,7 @@ int t2m_player_new(t2m_take take_text_, void* context, t2m_player** player)
     made->context = context;
     made->failure = T2M_OK;
     made->finished = false;
-    made->reading = start_macro_to_text(PlaybackOutput::Text, {made->text, TEXT_CAPACITY, 0}, {made, take_text});
+    made->reading = start_macro_to_text(PlaybackOutput::Text, {made->text, TEXT_CAPACITY, 0}, {made, text_to_callback});
     *player = made;
     return T2M_OK;
 }
@@ -428,9 +428,8 @@ int t2m_player_finish(t2m_player* player, t2m_problem* problem)
     if (player->failure != T2M_OK)
         return player->failure;
     // As macro2text: a problem ends the reading where it is found.
-    const int result = guarded(*player, [&] {
-        return macro_reading_stopped(player->reading) || finish_macro_to_text(player->reading);
-    });
+    const int result = guarded(
+        *player, [&] { return macro_reading_stopped(player->reading) || finish_macro_to_text(player->reading); });
     if (result != T2M_OK)
         return result;
     if (!player->reading.player.has_problem)

@@ -14,7 +14,7 @@ static_assert(UTF16_LOOK_SIZE <= TEXT_SESSION_BLOCK, "a start still judged waits
 
 namespace {
 
-bool take_macro(void* context, std::span<const unsigned char> records)
+bool macro_to_sink(void* context, std::span<const unsigned char> records)
 {
     const TextSession& session = *static_cast<const TextSession*>(context);
     return session.sink.take_macro(session.sink.context, records);
@@ -22,7 +22,8 @@ bool take_macro(void* context, std::span<const unsigned char> records)
 
 // With the summary the lines give way to its count; the places of the
 // characters typed as their spelling are not counted.
-bool take_reports(void* context, std::span<const unsigned char> lines, std::span<const UnknownPlace> places)
+bool reports_to_summary_or_sink(void* context, std::span<const unsigned char> lines,
+                                std::span<const UnknownPlace> places)
 {
     TextSession& session = *static_cast<TextSession*>(context);
     if (session.summarizing) {
@@ -104,8 +105,8 @@ std::ptrdiff_t convert_looking(TextSession& session, std::span<const unsigned ch
 bool start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer reports, PlaceBuffer places,
                         TextSessionSink sink, const ConversionOptions& options, bool summary)
 {
-    if (!start_text_to_macro(session.conversion, macro, reports, places, {&session, take_macro, take_reports},
-                             options))
+    if (!start_text_to_macro(session.conversion, macro, reports, places,
+                             {&session, macro_to_sink, reports_to_summary_or_sink}, options))
         return false;
     session.sink = sink;
     session.utf8 = options.utf8;
@@ -153,7 +154,9 @@ std::size_t standard_input_note(std::span<char> line, InputLook look)
     const InputLookWords words = text2macro_look_words(look);
     const int size =
         std::snprintf(line.data(), line.size(), "text2macro: standard input: %s: %s\n", words.what, words.reason);
-    return size < 0 ? 0 : static_cast<std::size_t>(size) < line.size() ? static_cast<std::size_t>(size) : line.size() - 1;
+    return size < 0                                       ? 0
+           : static_cast<std::size_t>(size) < line.size() ? static_cast<std::size_t>(size)
+                                                          : line.size() - 1;
 }
 
 std::span<unsigned char> text_session_room(TextSession& session)

@@ -71,7 +71,7 @@ EM_JS(void, take_reports_in_js, (const unsigned char* data, std::size_t size, co
 EM_JS(void, take_text_in_js, (const unsigned char* data, std::size_t size),
       { Module['takeText'](HEAPU8.subarray(data, data + size)); });
 
-bool take_macro(void*, std::span<const unsigned char> records)
+bool macro_to_page(void*, std::span<const unsigned char> records)
 {
     take_macro_in_js(records.data(), records.size());
     return true;
@@ -84,7 +84,7 @@ bool is_utf16(InputMode mode)
 
 // The lines (none with the summary but its own at the end) go to JavaScript
 // with the places of their characters.
-bool take_reports(void*, std::span<const unsigned char> lines, std::span<const UnknownPlace> taken)
+bool reports_to_page(void*, std::span<const unsigned char> lines, std::span<const UnknownPlace> taken)
 {
     const bool utf16 = is_utf16(session.conversion.state.decoder.mode);
     for (std::size_t i = 0; i < taken.size(); ++i) {
@@ -104,7 +104,7 @@ bool take_reports(void*, std::span<const unsigned char> lines, std::span<const U
 }
 
 // The line about the input, as text2macro writes it of its standard input.
-bool take_note(void*, InputLook look)
+bool note_to_page(void*, InputLook look)
 {
     char line[256];
     const std::size_t size = standard_input_note(line, look);
@@ -112,7 +112,7 @@ bool take_note(void*, InputLook look)
     return true;
 }
 
-bool take_text(void*, std::span<const unsigned char> text)
+bool text_to_page(void*, std::span<const unsigned char> text)
 {
     take_text_in_js(text.data(), text.size());
     return true;
@@ -312,7 +312,7 @@ EMSCRIPTEN_KEEPALIVE int web_convert_start(int utf8, int line_numbers, int trans
         languages != 0 ? std::string_view(chosen_languages, chosen_languages_size) : std::string_view();
     if (!start_text_session(session, {macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
                             {places, PLACE_CAPACITY, 0},
-                            {nullptr, take_macro, take_reports, notes != 0 ? take_note : nullptr},
+                            {nullptr, macro_to_page, reports_to_page, notes != 0 ? note_to_page : nullptr},
                             {utf8 != 0, line_numbers != 0, transliterate != 0 || !language.empty(), language},
                             summary_wanted != 0))
         return 0;
@@ -471,7 +471,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_key_words(int slot)
 // Starts a playback: the text the macro types goes to takeText.
 EMSCRIPTEN_KEEPALIVE void web_play_start()
 {
-    reading = start_macro_to_text(PlaybackOutput::Text, {text_block, TEXT_CAPACITY, 0}, {nullptr, take_text});
+    reading = start_macro_to_text(PlaybackOutput::Text, {text_block, TEXT_CAPACITY, 0}, {nullptr, text_to_page});
     reading_started = true;
 }
 
