@@ -48,9 +48,13 @@ else()
   defined_symbols(symbols "${STATIC}" -C)
   set(own 0)
   foreach(symbol IN LISTS symbols)
-    if(symbol MATCHES "^. t2m_[a-z_]+$" OR symbol MATCHES "^. (.* )?t2m::")
+    # The library's own: its functions and objects (t2m_converter's
+    # constructor too, in a build that does not inline it), and the core's.
+    if(symbol MATCHES "^. t2m_" OR symbol MATCHES "^. (.* )?t2m::")
       math(EXPR own "${own} + 1")
-    elseif(NOT symbol MATCHES "^. ((void|bool|char|int|unsigned|long) )*std::" AND NOT symbol MATCHES "^. DW\\.ref\\.")
+    # The C++ library's templates, made here, weak: they stand aside for
+    # any other copy, and a C program cannot name them.
+    elseif(NOT symbol MATCHES "^[WVu] (.*(std|__gnu_cxx)::|operator )" AND NOT symbol MATCHES "^. DW\\.ref\\.")
       list(APPEND foreign "${symbol}")
     endif()
   endforeach()
