@@ -77,19 +77,6 @@ template <InputMode MODE> constexpr char32_t spelled_character(char32_t unit)
     return unit;  // a byte of no valid UTF-8 sequence has no spelling
 }
 
-// Whether every character of each spelling has a key, by spelling number;
-// a spelling with one that has none types nothing, and its character is
-// reported.
-constexpr auto SPELLING_HAS_KEYS = [] {
-    std::array<bool, TRANSLITERATION_COUNT + 1> has_keys{};
-    for (std::size_t number = 1; number <= TRANSLITERATION_COUNT; ++number) {
-        has_keys[number] = true;
-        for (char c : spelling_text(number))
-            has_keys[number] = has_keys[number] && UNIT_RECORDS[0][static_cast<unsigned char>(c)].known;
-    }
-    return has_keys;
-}();
-
 struct Spelled {
     bool typed;
     unsigned char* macro;
@@ -184,79 +171,6 @@ template <bool LOCATE> [[gnu::always_inline]] inline void advance(UnitWriter& wr
 
 // ---- Spelling in context, with --translit ----
 
-static_assert((ROMAN_CONTEXT_BEFORE & (ROMAN_CONTEXT_BEFORE - 1)) == 0, "the ring's index is taken by a mask");
-
-[[gnu::always_inline]] inline void keep_before(RomanQueue& queue, char32_t code)
-{
-    queue.before[queue.before_count++ & (ROMAN_CONTEXT_BEFORE - 1)] = code;
-}
-
-// The units [from, to) that were typed as they came join the ring, as far as it reaches.
-template <typename UnitAt> void keep_plain(RomanQueue& queue, std::size_t from, std::size_t to, UnitAt unit_at)
-{
-    if (to - from >= ROMAN_CONTEXT_BEFORE) {
-        // They fill the ring, the oldest first at its start: a fixed copy.
-        for (std::size_t k = 0; k < ROMAN_CONTEXT_BEFORE; ++k)
-            queue.before[k] = static_cast<char32_t>(unit_at(to - ROMAN_CONTEXT_BEFORE + k));
-        queue.before_count = (queue.before_count | (ROMAN_CONTEXT_BEFORE - 1)) + 1;
-        return;
-    }
-    for (std::size_t i = from; i < to; ++i)
-        keep_before(queue, static_cast<char32_t>(unit_at(i)));
-}
-
-bool ascii_plain(const RomanQueue& queue)
-{
-    return queue.size == 0 && !queue.ascii_starts_runs;
-}
-
-// The context before, oldest first, into `codes`; gives its size.
-std::size_t context_before(const RomanQueue& queue, char32_t* codes)
-{
-    const std::size_t size = std::min(queue.before_count, ROMAN_CONTEXT_BEFORE);
-    for (std::size_t i = 0; i < size; ++i)
-        codes[i] = queue.before[(queue.before_count - size + i) & (ROMAN_CONTEXT_BEFORE - 1)];
-    return size;
-}
-
-// The ASCII that a group of `units` units types, given the characters the
-// rules gave it: each itself where it has a key, else its spelling, but
-// nothing for the mark that keeps two letters apart (the letters stay apart
-// in ASCII too: a full stop inside a word would read as the end of a
-// sentence); false where one has neither, or the whole is longer than the
-// room its units have.
-static_assert(std::all_of(std::begin(ROMAN_SEPARATORS), std::end(ROMAN_SEPARATORS),
-                          [](const CodeRange& range) { return range.first >= 0x80; }),
-              "no ASCII character keeps letters apart, so ASCII is typed before the separators are looked at");
-
-bool group_text(std::span<const char32_t> codes, std::size_t units, char* text, std::size_t& size)
-{
-    const std::size_t room = LONGEST_TRANSLITERATION * units;
-    size = 0;
-    for (const char32_t code : codes) {
-        if (code < 0x80 && UNIT_RECORDS[0][code].known) {
-            if (size == room)
-                return false;
-            text[size++] = static_cast<char>(code);
-            continue;
-        }
-        if (is_roman_separator(code))
-            continue;
-        if (code < 0x100 && UNIT_RECORDS[0][code].known) {
-            if (size == room)
-                return false;
-            text[size++] = static_cast<char>(code);
-            continue;
-        }
-        const std::size_t number = find_spelling_number(code);
-        if (!SPELLING_HAS_KEYS[number] || size + spelling_text(number).size() > room)
-            return false;
-        for (char c : spelling_text(number))
-            text[size++] = c;
-    }
-    return true;
-}
-
 // The places of the units without a key among `units`, typed as spelled.
 template <bool LOCATE>
 void place_spelled(UnitWriter& writer, const WaitingUnit* units, std::size_t count)
@@ -272,20 +186,12 @@ void place_spelled(UnitWriter& writer, const WaitingUnit* units, std::size_t cou
     }
 }
 
-// What a run types as the rules spelled each of its groups: its ASCII,
-// kept while it is short enough for a typed word.
-struct TypedText {
-    bool whole;  // every group was typed as the rules spelled it, and all of it is here
-    std::size_t size;
-    char text[TYPED_WORD_ROOM];
-};
-
 // Types a group of waiting units as the rules spelled it, and adds its text
 // to what the run types; where it cannot be typed, each unit on its own:
 // its records, or a report line (and the run is not typed whole).
 template <InputMode MODE, bool LOCATE>
 void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
-                std::span<const char32_t> codes, TypedText& typed)
+                std::span<const char32_t> codes, SpelledRunText& typed)
 {
     char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
     std::size_t size = 0;
@@ -311,126 +217,6 @@ void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first,
     }
 }
 
-// The characters a run gave join the ring, as far as it reaches.
-void keep_all_before(RomanQueue& queue, std::span<const char32_t> codes)
-{
-    const std::size_t from = codes.size() > ROMAN_CONTEXT_BEFORE ? codes.size() - ROMAN_CONTEXT_BEFORE : 0;
-    for (std::size_t i = from; i < codes.size(); ++i)
-        keep_before(queue, codes[i]);
-}
-
-// ---- Typed words ----
-
-// The first of the pair of slots that may keep `run`.
-std::size_t typed_word_pair(int transform, std::span<const char32_t> run)
-{
-    std::uint32_t hash = static_cast<std::uint32_t>(transform) * 0x9E3779B1u;
-    for (const char32_t code : run)
-        hash = (hash ^ code) * 0x9E3779B1u;
-    return (hash >> (32 - TYPED_WORD_PAIR_BITS)) * 2;
-}
-
-// Whether the `size` characters the rules saw (`whole`: and no more) are
-// those known, which are `known` in all.
-template <typename KnownAt>
-bool same_context(const char16_t* seen, std::size_t size, bool whole, std::size_t known, KnownAt known_at)
-{
-    if (whole ? known != size : known < size)
-        return false;
-    for (std::size_t i = 0; i < size; ++i)
-        if (seen[i] != known_at(i))
-            return false;
-    return true;
-}
-
-static_assert(sizeof(TypedWord) == 64, "a slot is a cache line");
-
-// Where a slot's text begins, after the codes it keeps.
-std::size_t typed_word_codes(const TypedWord& word)
-{
-    return std::size_t{word.run_size} + word.before_size + word.after_size + (word.tail_in_text ? 0 : word.tail_size);
-}
-
-const char* typed_word_text(const TypedWord& word)
-{
-    return reinterpret_cast<const char*>(word.codes + typed_word_codes(word));
-}
-
-// The characters after a run, all known: the queue's.
-struct KnownAfter {
-    std::span<const char32_t> codes;
-};
-
-// Whether the first `count` characters after the run are known (`exactly`:
-// and no more), giving how many are.
-bool holds_after(KnownAfter& after, std::size_t count, bool exactly, std::size_t& known)
-{
-    known = after.codes.size();
-    return exactly ? known == count : known >= count;
-}
-
-char32_t after_at(const KnownAfter& after, std::size_t i)
-{
-    return after.codes[i];
-}
-
-// Whether `word` is `run` in this context, where the queue's ring holds the
-// context before and `after` (KnownAfter or AfterInBlock) the one after.
-template <typename After>
-bool is_typed_word(const TypedWord& word, const RomanQueue& queue, int transform, std::span<const char32_t> run,
-                   After& after)
-{
-    if (word.transform != transform || word.run_size != run.size())
-        return false;
-    for (std::size_t i = 0; i < run.size(); ++i)
-        if (word.codes[i] != run[i])
-            return false;
-    const std::size_t known_before = std::min(queue.before_count, ROMAN_CONTEXT_BEFORE);
-    const std::size_t before_from = queue.before_count - word.before_size;
-    const auto before_at = [&queue, before_from](std::size_t i) {
-        return queue.before[(before_from + i) & (ROMAN_CONTEXT_BEFORE - 1)];
-    };
-    const char16_t* const seen_before = word.codes + word.run_size;
-    if (!same_context(seen_before, word.before_size, word.before_whole, known_before, before_at))
-        return false;
-    std::size_t known_after = 0;
-    if (!holds_after(after, word.after_size, word.after_whole, known_after))
-        return false;
-    return same_context(seen_before + word.before_size, word.after_size, word.after_whole, known_after,
-                        [&after](std::size_t i) { return after_at(after, i); });
-}
-
-// Marks `word`, and not the other of its pair, as used lately.
-void use_typed_word(TypedWord* pair, std::size_t way)
-{
-    pair[way].used_lately = true;
-    pair[way ^ 1].used_lately = false;
-}
-
-// Asks for the pair of slots that may keep a run to be brought into the
-// cache while the characters after it are read: the slots are scattered
-// over megabytes, and a word is typed in less time than they take to come.
-void fetch_typed_word_pair(const TypedWord* pair)
-{
-    __builtin_prefetch(pair);
-    __builtin_prefetch(pair + 1);
-}
-
-// The word typed before that `run` is in this context, where `pair` is the
-// pair of slots that may keep it; or null.
-template <typename After>
-const TypedWord* find_typed_word(RomanQueue& queue, TypedWord* pair, int transform, std::span<const char32_t> run,
-                                 After& after)
-{
-    for (std::size_t way = 0; way < 2; ++way) {
-        if (is_typed_word(pair[way], queue, transform, run, after)) {
-            use_typed_word(pair, way);
-            return &pair[way];
-        }
-    }
-    return nullptr;
-}
-
 // Types a word typed before, and keeps what its rules gave for the context of the next.
 [[gnu::always_inline]] inline void type_typed_word(UnitWriter& writer, RomanQueue& queue, const TypedWord& word)
 {
@@ -447,54 +233,6 @@ const TypedWord* find_typed_word(RomanQueue& queue, TypedWord* pair, int transfo
     }
 }
 
-bool below_u10000(std::span<const char32_t> codes)
-{
-    return std::all_of(codes.begin(), codes.end(), [](char32_t code) { return code < 0x10000; });
-}
-
-// Keeps a run that the rules spelled and that was typed whole, where a
-// typed word can hold it; the ring still holds the context before it.
-void keep_typed_word(RomanQueue& queue, int transform, std::span<const char32_t> run, std::span<const char32_t> after,
-                     const RomanRun& spelled, const TypedText& typed)
-{
-    const std::size_t tail_size = std::min(spelled.size, ROMAN_CONTEXT_BEFORE);
-    const std::span<const char32_t> tail(spelled.codes + spelled.size - tail_size, tail_size);
-    char32_t before[ROMAN_CONTEXT_BEFORE];
-    const std::span<const char32_t> seen_before =
-        std::span<const char32_t>(before, context_before(queue, before)).last(spelled.before_seen);
-    const std::span<const char32_t> seen_after = after.first(spelled.after_seen);
-    // The tail need not be kept apart where it is the text's end, as for a
-    // run whose rules give only ASCII that has keys.
-    bool tail_in_text = tail.size() <= typed.size;
-    for (std::size_t i = 0; i < tail.size() && tail_in_text; ++i)
-        tail_in_text = tail[i] == static_cast<unsigned char>(typed.text[typed.size - tail.size() + i]);
-    const std::size_t code_count =
-        run.size() + seen_before.size() + seen_after.size() + (tail_in_text ? 0 : tail.size());
-    if (!typed.whole || !spelled.repeatable || 2 * code_count + typed.size > TYPED_WORD_ROOM || !below_u10000(run) ||
-        !below_u10000(seen_before) || !below_u10000(seen_after) || !below_u10000(tail))
-        return;
-    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, run);
-    const std::size_t way = pair[0].used_lately ? 1 : 0;
-    use_typed_word(pair, way);
-    TypedWord& word = pair[way];
-    word.transform = static_cast<std::int8_t>(transform);
-    word.run_size = static_cast<std::uint8_t>(run.size());
-    word.before_size = spelled.before_seen;
-    word.after_size = spelled.after_seen;
-    word.tail_size = static_cast<std::uint8_t>(tail.size());
-    word.text_size = static_cast<std::uint8_t>(typed.size);
-    word.before_whole = spelled.before_whole;
-    word.after_whole = spelled.after_whole;
-    word.tail_in_text = tail_in_text;
-    char16_t* codes = word.codes;
-    codes = std::copy(run.begin(), run.end(), codes);
-    codes = std::copy(seen_before.begin(), seen_before.end(), codes);
-    codes = std::copy(seen_after.begin(), seen_after.end(), codes);
-    if (!tail_in_text)
-        codes = std::copy(tail.begin(), tail.end(), codes);
-    std::copy(typed.text, typed.text + typed.size, reinterpret_cast<char*>(codes));
-}
-
 // Types a run that is no typed word by the rules of `transform`, group by
 // group, keeps it as a typed word where it can, and keeps what the rules
 // gave for the context of the next.
@@ -506,7 +244,7 @@ void type_new_run(UnitWriter& writer, int transform, const WaitingUnit* units, s
     RomanRun& run = queue.run;
     char32_t before[ROMAN_CONTEXT_BEFORE];
     romanize_run(transform, std::span(before, context_before(queue, before)), codes, after, run);
-    TypedText typed;
+    SpelledRunText typed;
     typed.whole = true;
     typed.size = 0;
     // A group's characters follow one another, in the order of the groups.
@@ -621,35 +359,6 @@ template <InputMode MODE, bool LOCATE>
     type_waiting<MODE, LOCATE>(writer, false);
     writer.ascii_plain = ascii_plain(queue);
     return writer;
-}
-
-// The rules of the run that `character` starts, or -1.
-inline int run_start(const RomanQueue& queue, char32_t character)
-{
-    if (character < 0x80 && (queue.ascii_run_starts[character >> 6] >> (character & 63) & 1) == 0)
-        return -1;
-    return roman_run_start(queue.choice, character);
-}
-
-// Notes the rules of a run about to wait at the queue's front.
-inline void note_front_run(RomanQueue& queue, int transform)
-{
-    queue.front_transform = transform;
-    queue.front_run_size = 0;  // the unit itself is counted as it joins
-    queue.front_run_ended = false;
-}
-
-// Whether a unit must wait for its context: units wait already, or it
-// starts a run of its script's rules (whose rules it then notes).
-inline bool must_wait(RomanQueue& queue, char32_t character)
-{
-    if (queue.size > 0)
-        return true;
-    const int transform = run_start(queue, character);
-    if (transform < 0)
-        return false;
-    note_front_run(queue, transform);
-    return true;
 }
 
 // Inlined into every loop whatever its size, or the loops' cursors would go

@@ -14,6 +14,7 @@
 #include "keyboard/case_mode.h"
 #include "macro/output_buffer.h"
 #include "unicode/romanizer.h"
+#include "conversion/spelling_in_context.h"
 #include "unicode/unicode_tables.h"
 
 namespace t2m {
@@ -47,71 +48,6 @@ struct ConversionSink {
     void* context;
     TakeBytes take_macro;
     TakeReports take_reports;
-};
-
-// A unit whose spelling waits for the characters after it.
-struct WaitingUnit {
-    char32_t unit;
-    char32_t character;  // what it stands for: in 8-bit text, Windows-1252's
-    std::uint64_t index;  // where it stands, as in UnknownPlace, when places are kept
-    std::uint64_t line;
-    std::uint64_t column;
-};
-
-// The most units that wait at once: a run of a script's letters that its
-// language's rules spell together, and the characters after it that they
-// may look at.
-inline constexpr std::size_t ROMAN_QUEUE_CAPACITY = LONGEST_ROMAN_RUN + ROMAN_CONTEXT_AFTER;
-
-// A run typed before, kept with the context its rules looked at (as
-// RomanRun says it), and typed again as it comes again in such a context:
-// most words of a text come many times. Kept where the run, its contexts
-// and the last characters it gave are below U+10000 and all of it fits in
-// a slot of 64 bytes, a cache line, as it does for nearly every word. A
-// run may be kept in either slot of a pair; a new one takes the place of
-// the one of the two used less lately, so that a rare word seldom pushes
-// out a common one.
-inline constexpr std::size_t TYPED_WORD_ROOM = 56;  // bytes for what a slot keeps beside its sizes
-inline constexpr std::size_t TYPED_WORD_PAIR_BITS = 15;
-inline constexpr std::size_t TYPED_WORD_SLOTS = std::size_t{2} << TYPED_WORD_PAIR_BITS;
-
-struct alignas(64) TypedWord {
-    std::int8_t transform;  // -1: the slot is empty
-    std::uint8_t run_size;
-    std::uint8_t before_size;
-    std::uint8_t after_size;
-    std::uint8_t tail_size;  // the last characters the rules gave: what the next run sees before it
-    std::uint8_t text_size;  // the ASCII it typed
-    bool before_whole : 1;
-    bool after_whole : 1;
-    bool used_lately : 1;   // of the pair, the one typed or kept last
-    bool tail_in_text : 1;  // the tail is the text's end, and is not kept apart
-    // The run, the context before, the one after and the tail (unless it is
-    // the text's end), one after the other; then the text, a byte a character.
-    char16_t codes[TYPED_WORD_ROOM / 2];
-};
-
-// With --translit, the units that wait, the characters before them that
-// the rules may look at, and the words typed lately. Made on the heap when
-// a conversion spells, and only then: it is four megabytes.
-struct RomanQueue {
-    RomanChoice choice;
-    bool ascii_starts_runs;  // an ASCII character may start a run (German's a with a combining diaeresis)
-    std::uint64_t ascii_run_starts[2];  // which ones, a bit for each
-    WaitingUnit waiting[ROMAN_QUEUE_CAPACITY];
-    std::size_t size = 0;
-    // What is known of the run at the front: its rules (-2 before it is
-    // looked at), how many of its units were found so far, and whether a
-    // unit after them was found to end it.
-    int front_transform = -2;
-    std::size_t front_run_size = 0;
-    bool front_run_ended = false;
-    // The last characters before the waiting units, as the rules left them:
-    // a ring, the latest at before_count - 1 (modulo its size).
-    char32_t before[ROMAN_CONTEXT_BEFORE];
-    std::size_t before_count = 0;
-    RomanRun run;
-    TypedWord typed_words[TYPED_WORD_SLOTS];
 };
 
 // Everything a run carries from one block of input to the next.
