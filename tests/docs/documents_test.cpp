@@ -173,14 +173,24 @@ std::set<int> man_page_statuses(const std::string& page)
     return statuses;
 }
 
+// The README and the documents that carry on from it, as one text: a
+// statement is held to the program wherever it lives.
+std::string read_documents()
+{
+    std::string text = read_file(README_PATH);
+    for (const char* document : {"usage.md", "windows.md", "page.md", "developing.md", "benchmarks.md"})
+        text += "\n" + read_file(fs::path(DOCS_PATH) / document);
+    return text;
+}
+
 TEST(Documents, MessagesInTheStatusTablesAreWhatTheCommandsWrite)
 {
-    const std::string readme = read_file(README_PATH);
+    const std::string readme = read_documents();
     const std::vector<std::string> written = expected_error_lines();
     for (const char* command : {"text2macro", "macro2text"}) {
         SCOPED_TRACE(command);
         const StatusTable table = status_table(readme, command);
-        ASSERT_FALSE(table.messages.empty()) << "no table of statuses for " << command << " in the README";
+        ASSERT_FALSE(table.messages.empty()) << "no table of statuses for " << command << " in the documents";
         for (const std::string& message : table.messages) {
             SCOPED_TRACE(message);
             EXPECT_EQ(message.rfind(std::string(command) + ": ", 0), 0u);
@@ -195,7 +205,7 @@ TEST(Documents, MessagesInTheReadmeAndTheManualPagesAreWhatTheCommandsWrite)
 {
     const std::vector<std::string> written = expected_error_lines();
     std::vector<std::string> shown;
-    const std::string readme = read_file(README_PATH);
+    const std::string readme = read_documents();
     const std::regex quoted_message("`((?:text2macro|macro2text): [^`]+)`");
     for (auto it = std::sregex_iterator(readme.begin(), readme.end(), quoted_message); it != std::sregex_iterator(); ++it)
         shown.push_back(std::regex_replace((*it)[1].str(), std::regex("\\n *"), " "));
@@ -215,7 +225,7 @@ TEST(Documents, MessagesInTheReadmeAndTheManualPagesAreWhatTheCommandsWrite)
 
 TEST(Documents, StatusesAreTheSameInTheReadmeTheManualPagesAndTheHelp)
 {
-    const std::string readme = read_file(README_PATH);
+    const std::string readme = read_documents();
     for (const char* command : {"text2macro", "macro2text"}) {
         SCOPED_TRACE(command);
         const std::set<int> listed = status_table(readme, command).statuses;
@@ -235,7 +245,7 @@ TEST(Documents, StatusesAreTheSameInTheReadmeTheManualPagesAndTheHelp)
 
 TEST(Documents, ReadmeListsTheKeysWithoutAShiftedCharacter)
 {
-    const std::string readme = read_file(README_PATH);
+    const std::string readme = read_documents();
     std::smatch match;
     ASSERT_TRUE(std::regex_search(readme, match, std::regex(R"(has no shifted character \(([^)]*)\))")));
     // "a letter, `0`, space, new line, shift or a case key"
@@ -293,7 +303,7 @@ TEST(Documents, FormatReferenceRulesAreTheProblemsMacro2TextReports)
 
 TEST(Documents, ReadmeLanguageExamplesAreWhatTheLanguagesType)
 {
-    const auto rows = table_after(read_file(README_PATH), "<!-- languages:");
+    const auto rows = table_after(read_documents(), "<!-- languages:");
     ASSERT_GE(rows.size(), 11u) << "the README's table of languages";
     const std::regex code("`([^`]+)`");
     const std::regex example("`([^`]+)` \u2192 `([^`]+)`");
