@@ -9,7 +9,9 @@
 #include <iterator>
 
 #include "conversion/case_steps.h"
+#include "conversion/run_typing.h"
 #include "conversion/unit_records.h"
+#include "conversion/unit_typing.h"
 #include "conversion/unknown_code.h"
 #include "decoding/utf8.h"
 #include "macro/macro_writer.h"
@@ -33,338 +35,11 @@ static_assert(MAX_UNIT_MACRO_SIZE >= MACRO_HEADER_SIZE && MAX_UNIT_MACRO_SIZE >=
 static_assert(LONGEST_MARK_SIZE - 2 < 2, "after a UTF-16 mark at most one byte of a unit stays held");
 static_assert(MAX_HELD_SIZE >= 4, "a UTF-8 sequence split between blocks is completed where it is held");
 
-// Output cursors and the case, kept in registers across a block; with
-// LOCATE, where the next unit stands too, for the places (when `places` is
-// not null) and the report lines (when `numbered`).
-struct UnitWriter {
-    unsigned char* macro;
-    unsigned char* messages;
-    bool lower_mode;
-    bool numbered;
-    bool transliterate;
-    UnknownPlace* places;
-    std::uint64_t unit;
-    std::uint64_t line;
-    std::uint64_t column;
-    RomanQueue* roman;  // with --translit
-    // With --translit, whether an ASCII character is typed as it comes:
-    // nothing waits, and none starts a run. The loops then keep no more
-    // than the last few of them for the context, at the first unit that is
-    // not, or at their end: the ring's stores at every unit would go
-    // through memory, the macro's stores being free to change anything.
-    bool ascii_plain;
-};
-
-// Types a character of the 8-bit records' range: its records in the current
-// case, and the case it leaves.
-[[gnu::always_inline]] inline const UnitRecords& type_records(unsigned char*& macro, bool& lower_mode,
-                                                              std::size_t index)
-{
-    const UnitRecords& records = UNIT_RECORDS[lower_mode][index];
-    // A fixed-size copy is a few wide stores; only `size` bytes are kept.
-    std::memcpy(macro, records.bytes, sizeof records.bytes);
-    macro += records.size;
-    lower_mode = (CASE_AFTER.bits[index] >> lower_mode) & 1;
-    return records;
-}
-
-// The character a unit without a key stands for, for its spelling: in 8-bit
-// text the bytes read as Windows-1252, as browsers read such text.
-template <InputMode MODE> constexpr char32_t spelled_character(char32_t unit)
-{
-    if constexpr (MODE == InputMode::Byte)
-        return windows_1252_character(static_cast<unsigned char>(unit));
-    return unit;  // a byte of no valid UTF-8 sequence has no spelling
-}
-
-struct Spelled {
-    bool typed;
-    unsigned char* macro;
-    bool lower_mode;
-};
-
-// Types the ASCII spelling of a unit without a key, if it has one whose
-// characters all have keys; each goes through the case toggle as typed text
-// does. Otherwise types nothing, and says so. Takes and gives the cursors by
-// value: the unit loop's writer must not have its address taken, or the
-// stores of records would send its cursors back to memory at every unit.
-template <InputMode MODE>
-[[gnu::always_inline]] inline Spelled type_spelling(char32_t unit, unsigned char* macro, bool lower_mode)
-{
-    const std::size_t number = find_spelling_number(spelled_character<MODE>(unit));
-    if (!SPELLING_HAS_KEYS[number])
-        return {false, macro, lower_mode};
-    for (char c : spelling_text(number))
-        type_records(macro, lower_mode, static_cast<unsigned char>(c));
-    return {true, macro, lower_mode};
-}
-
-// Reports a unit without a key that types nothing: its line, and its place.
-template <InputMode MODE, bool LOCATE>
-[[gnu::always_inline]] inline void report_unit(UnitWriter& writer, char32_t unit, std::uint64_t index,
-                                               std::uint64_t line, std::uint64_t column)
-{
-    if constexpr (LOCATE) {
-        if (writer.numbered)
-            writer.messages = write_line_column(writer.messages, line, column);
-        if (writer.places != nullptr)
-            *writer.places++ = {index, line, column, unit, false};
-    }
-    writer.messages = write_unknown_code_line(writer.messages, unit, MODE);
-}
-
-// Types the spelling of a unit without a key, with --translit, or else a report line.
-template <InputMode MODE, bool LOCATE>
-[[gnu::always_inline]] inline void spell_unit(UnitWriter& writer, char32_t unit, std::uint64_t index,
-                                              std::uint64_t line, std::uint64_t column)
-{
-    const Spelled spelled = type_spelling<MODE>(unit, writer.macro, writer.lower_mode);
-    writer.macro = spelled.macro;
-    writer.lower_mode = spelled.lower_mode;
-    if (!spelled.typed) {
-        report_unit<MODE, LOCATE>(writer, unit, index, line, column);
-        return;
-    }
-    if constexpr (LOCATE) {
-        if (writer.places != nullptr)
-            *writer.places++ = {index, line, column, unit, true};
-    }
-}
-
-// Types a unit that stands at `index`, `line`, `column`: its records, or
-// without a key its spelling with --translit, or else a report line.
-template <InputMode MODE, bool LOCATE>
-[[gnu::always_inline]] inline void type_unit(UnitWriter& writer, char32_t unit, std::uint64_t index,
-                                             std::uint64_t line, std::uint64_t column)
-{
-    const UnitRecords& records = type_records(writer.macro, writer.lower_mode, unit_records_index(unit));
-    if (records.known) [[likely]]
-        return;
-    if (writer.transliterate) [[unlikely]]
-        spell_unit<MODE, LOCATE>(writer, unit, index, line, column);
-    else
-        report_unit<MODE, LOCATE>(writer, unit, index, line, column);
-}
-
-// No unit beyond ASCII has a key, and none changes the case: where text is
-// spelled, such a unit goes to its spelling without typing its (empty) records.
-constexpr bool KEYS_ONLY_IN_ASCII = [] {
-    for (std::size_t index = 0x80; index < 0x100; ++index) {
-        if (UNIT_RECORDS[0][index].known || UNIT_RECORDS[0][index].size != 0 || UNIT_RECORDS[1][index].size != 0 ||
-            CASE_AFTER.bits[index] != 0b10)
-            return false;
-    }
-    return true;
-}();
-static_assert(KEYS_ONLY_IN_ASCII, "units beyond ASCII type nothing and leave the case alone");
-
-// Moves the place on past `unit`.
-template <bool LOCATE> [[gnu::always_inline]] inline void advance(UnitWriter& writer, char32_t unit)
-{
-    if constexpr (LOCATE) {
-        ++writer.unit;
-        const bool line_feed = unit == '\n';
-        writer.line += line_feed ? 1 : 0;
-        writer.column = line_feed ? 1 : writer.column + 1;
-    }
-}
-
-// ---- Spelling in context, with --translit ----
-
-// The places of the units without a key among `units`, typed as spelled.
-template <bool LOCATE>
-void place_spelled(UnitWriter& writer, const WaitingUnit* units, std::size_t count)
-{
-    if constexpr (LOCATE) {
-        if (writer.places == nullptr)
-            return;
-        for (std::size_t u = 0; u < count; ++u) {
-            const WaitingUnit& waiting = units[u];
-            if (!UNIT_RECORDS[0][unit_records_index(waiting.unit)].known)
-                *writer.places++ = {waiting.index, waiting.line, waiting.column, waiting.unit, true};
-        }
-    }
-}
-
-// Types a group of waiting units as the rules spelled it, and adds its text
-// to what the run types; where it cannot be typed, each unit on its own:
-// its records, or a report line (and the run is not typed whole).
-template <InputMode MODE, bool LOCATE>
-void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
-                std::span<const char32_t> codes, SpelledRunText& typed)
-{
-    char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
-    std::size_t size = 0;
-    if (group_text(codes, count, text, size)) {
-        for (std::size_t i = 0; i < size; ++i)
-            type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
-        place_spelled<LOCATE>(writer, units + first, count);
-        if (typed.whole && typed.size + size <= sizeof typed.text) {
-            std::copy(text, text + size, typed.text + typed.size);
-            typed.size += size;
-        } else {
-            typed.whole = false;
-        }
-        return;
-    }
-    typed.whole = false;
-    for (std::size_t u = first; u < first + count; ++u) {
-        const WaitingUnit& waiting = units[u];
-        if (UNIT_RECORDS[0][unit_records_index(waiting.unit)].known)
-            type_records(writer.macro, writer.lower_mode, unit_records_index(waiting.unit));
-        else
-            report_unit<MODE, LOCATE>(writer, waiting.unit, waiting.index, waiting.line, waiting.column);
-    }
-}
-
-// Types a word typed before, and keeps what its rules gave for the context of the next.
-[[gnu::always_inline]] inline void type_typed_word(UnitWriter& writer, RomanQueue& queue, const TypedWord& word)
-{
-    const char* const text = typed_word_text(word);
-    for (std::size_t i = 0; i < word.text_size; ++i)
-        type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
-    if (word.tail_in_text) {
-        for (std::size_t i = word.text_size - word.tail_size; i < word.text_size; ++i)
-            keep_before(queue, static_cast<unsigned char>(text[i]));
-    } else {
-        const char16_t* const tail = word.codes + word.run_size + word.before_size + word.after_size;
-        for (std::size_t i = 0; i < word.tail_size; ++i)
-            keep_before(queue, tail[i]);
-    }
-}
-
-// Types a run that is no typed word by the rules of `transform`, group by
-// group, keeps it as a typed word where it can, and keeps what the rules
-// gave for the context of the next.
-template <InputMode MODE, bool LOCATE>
-void type_new_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::span<const char32_t> codes,
-                  std::span<const char32_t> after)
-{
-    RomanQueue& queue = *writer.roman;
-    RomanRun& run = queue.run;
-    char32_t before[ROMAN_CONTEXT_BEFORE];
-    romanize_run(transform, std::span(before, context_before(queue, before)), codes, after, run);
-    SpelledRunText typed;
-    typed.whole = true;
-    typed.size = 0;
-    // A group's characters follow one another, in the order of the groups.
-    const std::size_t run_size = codes.size();
-    std::size_t code_at = 0;
-    for (std::size_t first = 0; first < run_size;) {
-        std::size_t count = 1;
-        while (first + count < run_size && run.group_of[first + count] == first)
-            ++count;
-        const std::size_t codes_from = code_at;
-        while (code_at < run.size && run.unit_of[code_at] == first)
-            ++code_at;
-        type_group<MODE, LOCATE>(writer, units, first, count, std::span(run.codes + codes_from, code_at - codes_from),
-                                 typed);
-        first += count;
-    }
-    assert(code_at == run.size && "the groups' characters come in the order of the groups");
-    keep_typed_word(queue, transform, codes, after, run, typed);
-    keep_all_before(queue, std::span(run.codes, run.size));
-}
-
-// Types a run of `run_size` units by the rules of `transform`, with the
-// characters `after` it that they may look at, and keeps what they gave
-// for the context of the next.
-template <InputMode MODE, bool LOCATE>
-void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::size_t run_size,
-              std::span<const char32_t> after)
-{
-    char32_t run_codes[LONGEST_ROMAN_RUN];
-    for (std::size_t i = 0; i < run_size; ++i)
-        run_codes[i] = units[i].character;
-    const std::span<const char32_t> codes(run_codes, run_size);
-    // A run that came before in the same context types what it typed then.
-    RomanQueue& queue = *writer.roman;
-    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, codes);
-    KnownAfter known_after{after};
-    if (const TypedWord* word = find_typed_word(queue, pair, transform, codes, known_after)) {
-        type_typed_word(writer, queue, *word);
-        place_spelled<LOCATE>(writer, units, run_size);
-        return;
-    }
-    type_new_run<MODE, LOCATE>(writer, transform, units, codes, after);
-}
-
-// Types the waiting units whose spelling is known by now: those that start
-// no run, and a run once the characters after it are there, or the text has
-// ended (`at_end`).
-template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, bool at_end)
-{
-    RomanQueue& queue = *writer.roman;
-    std::size_t done = 0;
-    while (done < queue.size) {
-        const WaitingUnit* const front = queue.waiting + done;
-        const std::size_t left = queue.size - done;
-        if (queue.front_transform == -2) {
-            queue.front_transform = roman_run_start(queue.choice, front->character);
-            queue.front_run_size = 1;
-            queue.front_run_ended = false;
-        }
-        const int transform = queue.front_transform;
-        if (transform < 0) {
-            type_unit<MODE, LOCATE>(writer, front->unit, front->index, front->line, front->column);
-            keep_before(queue, front->character);
-            ++done;
-            queue.front_transform = -2;
-            continue;
-        }
-        // The units that came since the last look go on the run, or end it.
-        std::size_t run_size = queue.front_run_size;
-        if (!queue.front_run_ended) {
-            while (run_size < left && run_size < LONGEST_ROMAN_RUN &&
-                   continues_roman_run(transform, front[run_size].character))
-                ++run_size;
-            queue.front_run_size = run_size;
-            queue.front_run_ended = run_size < left || run_size == LONGEST_ROMAN_RUN;
-        }
-        const bool run_ended = queue.front_run_ended;
-        // The characters after the run that the rules may look at, and no more:
-        // what they give is then the same however the text comes in.
-        const std::size_t after_wanted = roman_context_after(transform);
-        if (!at_end && (!run_ended || left - run_size < after_wanted))
-            break;
-        char32_t after[ROMAN_CONTEXT_AFTER];
-        const std::size_t after_size = std::min({left - run_size, after_wanted, ROMAN_CONTEXT_AFTER});
-        for (std::size_t i = 0; i < after_size; ++i)
-            after[i] = front[run_size + i].character;
-        type_run<MODE, LOCATE>(writer, transform, front, run_size, std::span(after, after_size));
-        done += run_size;
-        queue.front_transform = -2;
-    }
-    std::copy(queue.waiting + done, queue.waiting + queue.size, queue.waiting);
-    queue.size -= done;
-}
-
-// A unit that starts a run, or comes while units wait: it waits too, and
-// whatever is known by now is typed.
-template <InputMode MODE, bool LOCATE>
-[[gnu::noinline]] UnitWriter wait_for_context(UnitWriter writer, char32_t unit, char32_t character)
-{
-    RomanQueue& queue = *writer.roman;
-    writer.ascii_plain = false;
-    queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
-    advance<LOCATE>(writer, unit);
-    // The letter that starts a run (every letter that starts one goes on
-    // one), or one that goes on the run at the front: nothing can be typed yet.
-    if (queue.front_transform >= 0 && !queue.front_run_ended && queue.front_run_size + 1 == queue.size &&
-        queue.size < LONGEST_ROMAN_RUN &&
-        continues_roman_run(queue.front_transform, character)) {
-        ++queue.front_run_size;
-        return writer;
-    }
-    type_waiting<MODE, LOCATE>(writer, false);
-    writer.ascii_plain = ascii_plain(queue);
-    return writer;
-}
-
 // Inlined into every loop whatever its size, or the loops' cursors would go
 // through memory at every unit. ROMAN: with --translit, where a unit may
 // have to wait for the characters its spelling depends on.
-template <InputMode MODE, bool LOCATE, bool ROMAN> [[gnu::always_inline]] inline void convert_unit(UnitWriter& writer, char32_t unit)
+template <InputMode MODE, bool LOCATE, bool ROMAN>
+[[gnu::always_inline]] inline void convert_unit(UnitWriter& writer, char32_t unit)
 {
     if constexpr (ROMAN) {
         const char32_t character = spelled_character<MODE>(unit);
@@ -423,9 +98,8 @@ Converted convert_bytes(TextDecoder& decoder, std::span<const unsigned char> inp
     if (decoder.held_size > 0)
         return {0, held_done};
     const std::size_t count = std::min(input.size(), unit_budget - held_done);
-    writer = convert_run<InputMode::Byte, LOCATE, ROMAN>(writer, count, [bytes = input.data()](std::size_t i) {
-        return static_cast<char32_t>(bytes[i]);
-    });
+    writer = convert_run<InputMode::Byte, LOCATE, ROMAN>(
+        writer, count, [bytes = input.data()](std::size_t i) { return static_cast<char32_t>(bytes[i]); });
     return {count, held_done + count};
 }
 
@@ -497,8 +171,8 @@ struct Utf16Step {
     std::size_t size;  // bytes taken; 0 when more bytes must tell
 };
 
-template <InputMode MODE> constexpr Utf16Step take_utf16_character(const unsigned char* bytes, std::size_t available,
-                                                                   bool at_end)
+template <InputMode MODE>
+constexpr Utf16Step take_utf16_character(const unsigned char* bytes, std::size_t available, bool at_end)
 {
     if (available < 2)
         return {0, 0};  // an odd final byte types nothing
@@ -560,7 +234,8 @@ constexpr bool NO_LINE_FEED_ON_RUNS = [] {
             return false;
         const RomanSet& trigger = ROMAN_SETS[ROMAN_TRANSFORMS[t].trigger];
         for (std::size_t r = 0; r < trigger.range_count; ++r)
-            if (ROMAN_RANGES[trigger.first_range + r].first <= '\n' && '\n' <= ROMAN_RANGES[trigger.first_range + r].last)
+            if (ROMAN_RANGES[trigger.first_range + r].first <= '\n' &&
+                '\n' <= ROMAN_RANGES[trigger.first_range + r].last)
                 return false;
     }
     return true;
@@ -691,8 +366,8 @@ template <bool LOCATE>
 // The writer goes in and out by value, as for wait_for_context.
 template <bool LOCATE>
 [[gnu::noinline]] RunInBlock type_runs_in_block(UnitWriter writer, int transform, std::size_t waiting,
-                                               const unsigned char* bytes, std::size_t at, std::size_t end,
-                                               std::size_t units_left)
+                                                const unsigned char* bytes, std::size_t at, std::size_t end,
+                                                std::size_t units_left)
 {
     RomanQueue& queue = *writer.roman;
     std::size_t next = at;
@@ -780,7 +455,7 @@ Converted convert_utf8(TextDecoder& decoder, std::span<const unsigned char> inpu
                                    queue.front_run_size == queue.size;
             if (transform >= 0 || run_waits) {
                 const RunInBlock run = type_runs_in_block<LOCATE>(local, run_waits ? queue.front_transform : transform,
-                                                                 queue.size, bytes, at, end, unit_budget - units);
+                                                                  queue.size, bytes, at, end, unit_budget - units);
                 if (run.typed) {
                     local = run.writer;
                     at += run.taken.bytes;
@@ -823,11 +498,13 @@ Converted convert_units(TextDecoder& decoder, std::span<const unsigned char> inp
     case InputMode::Byte:
         return convert_bytes<LOCATE, ROMAN>(decoder, input, unit_budget, writer);
     case InputMode::Utf16Le:
-        return decoder.utf8 ? convert_utf16_characters<InputMode::Utf16Le, LOCATE, ROMAN>(decoder, input, unit_budget, writer)
-                            : convert_utf16<InputMode::Utf16Le, LOCATE, ROMAN>(decoder, input, unit_budget, writer);
+        return decoder.utf8
+                   ? convert_utf16_characters<InputMode::Utf16Le, LOCATE, ROMAN>(decoder, input, unit_budget, writer)
+                   : convert_utf16<InputMode::Utf16Le, LOCATE, ROMAN>(decoder, input, unit_budget, writer);
     case InputMode::Utf16Be:
-        return decoder.utf8 ? convert_utf16_characters<InputMode::Utf16Be, LOCATE, ROMAN>(decoder, input, unit_budget, writer)
-                            : convert_utf16<InputMode::Utf16Be, LOCATE, ROMAN>(decoder, input, unit_budget, writer);
+        return decoder.utf8
+                   ? convert_utf16_characters<InputMode::Utf16Be, LOCATE, ROMAN>(decoder, input, unit_budget, writer)
+                   : convert_utf16<InputMode::Utf16Be, LOCATE, ROMAN>(decoder, input, unit_budget, writer);
     case InputMode::Utf8:
         return convert_utf8<LOCATE, ROMAN>(decoder, input, unit_budget, writer);
     }
@@ -837,8 +514,8 @@ Converted convert_units(TextDecoder& decoder, std::span<const unsigned char> inp
 // How many units' share the buffers have room for.
 std::size_t units_with_room(const TextToMacro& conversion)
 {
-    std::size_t units =
-        std::min(buffer_room(conversion.macro) / conversion.macro_room, buffer_room(conversion.reports) / conversion.report_room);
+    std::size_t units = std::min(buffer_room(conversion.macro) / conversion.macro_room,
+                                 buffer_room(conversion.reports) / conversion.report_room);
     if (conversion.places.data != nullptr)
         units = std::min(units, conversion.places.capacity - conversion.places.size);
     return units;
@@ -897,12 +574,11 @@ std::size_t convert_step(TextToMacro& conversion, std::span<const unsigned char>
     UnitWriter writer = start_writer(conversion);
     // Each choice of places and of spelling in context has loops of its own,
     // so that the default mode's tests no more than it did before either.
-    const Converted done = locate ? (conversion.transliterate
-                                         ? convert_units<true, true>(state.decoder, input, unit_budget, writer)
-                                         : convert_units<true, false>(state.decoder, input, unit_budget, writer))
-                                  : (conversion.transliterate
-                                         ? convert_units<false, true>(state.decoder, input, unit_budget, writer)
-                                         : convert_units<false, false>(state.decoder, input, unit_budget, writer));
+    const Converted done =
+        locate ? (conversion.transliterate ? convert_units<true, true>(state.decoder, input, unit_budget, writer)
+                                           : convert_units<true, false>(state.decoder, input, unit_budget, writer))
+               : (conversion.transliterate ? convert_units<false, true>(state.decoder, input, unit_budget, writer)
+                                           : convert_units<false, false>(state.decoder, input, unit_budget, writer));
     end_writer(conversion, writer, done.units);
     return taken + done.bytes;
 }
@@ -965,8 +641,8 @@ constexpr bool low_on_room(const OutputBuffer& buffer, std::size_t share)
 bool make_room(TextToMacro& conversion)
 {
     const std::size_t units = conversion.waiting_room + 1;
-    const bool places_full = conversion.places.data != nullptr &&
-                             conversion.places.capacity - conversion.places.size < units;
+    const bool places_full =
+        conversion.places.data != nullptr && conversion.places.capacity - conversion.places.size < units;
     if ((low_on_room(conversion.reports, conversion.report_room * units) || places_full) &&
         !hand_on_reports(conversion))
         return false;
@@ -986,11 +662,11 @@ bool holds_units(const TextDecoder& decoder)
     case InputMode::Byte:
         return true;
     case InputMode::Utf16Le:
-        return decoder.utf8 && take_utf16_character<InputMode::Utf16Le>(decoder.held, decoder.held_size,
-                                                                         decoder.input_ended).size != 0;
+        return decoder.utf8 &&
+               take_utf16_character<InputMode::Utf16Le>(decoder.held, decoder.held_size, decoder.input_ended).size != 0;
     case InputMode::Utf16Be:
-        return decoder.utf8 && take_utf16_character<InputMode::Utf16Be>(decoder.held, decoder.held_size,
-                                                                         decoder.input_ended).size != 0;
+        return decoder.utf8 &&
+               take_utf16_character<InputMode::Utf16Be>(decoder.held, decoder.held_size, decoder.input_ended).size != 0;
     case InputMode::Utf8:
         return decoder.input_ended || decode_utf8(decoder.held, decoder.held_size, false).size != 0;
     }
@@ -1090,8 +766,8 @@ bool finish_text(TextToMacro& conversion)
     // An odd final UTF-16 byte types nothing.
     conversion.state.decoder.held_size = 0;
     OutputBuffer& macro = conversion.macro;
-    macro.size = static_cast<std::size_t>(finish_case_mode(conversion.state.case_mode, macro.data + macro.size) -
-                                          macro.data);
+    macro.size =
+        static_cast<std::size_t>(finish_case_mode(conversion.state.case_mode, macro.data + macro.size) - macro.data);
     return hand_on_converted(conversion);
 }
 

@@ -1,0 +1,207 @@
+// Spelling in context as the loops type it, with --translit: the units
+// that wait are typed run by run, each run as a word typed before where the
+// typed words hold it in this context, or group by group as its language's
+// rules spell it, and kept as a typed word. Private to the conversion:
+// converter.cpp includes it; what is kept between units is in
+// spelling_in_context.h.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <span>
+
+#include "conversion/spelling_in_context.h"
+#include "conversion/unit_typing.h"
+
+namespace t2m {
+
+// The places of the units without a key among `units`, typed as spelled.
+template <bool LOCATE> void place_spelled(UnitWriter& writer, const WaitingUnit* units, std::size_t count)
+{
+    if constexpr (LOCATE) {
+        if (writer.places == nullptr)
+            return;
+        for (std::size_t u = 0; u < count; ++u) {
+            const WaitingUnit& waiting = units[u];
+            if (!UNIT_RECORDS[0][unit_records_index(waiting.unit)].known)
+                *writer.places++ = {waiting.index, waiting.line, waiting.column, waiting.unit, true};
+        }
+    }
+}
+
+// Types a group of waiting units as the rules spelled it, and adds its text
+// to what the run types; where it cannot be typed, each unit on its own:
+// its records, or a report line (and the run is not typed whole).
+template <InputMode MODE, bool LOCATE>
+void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
+                std::span<const char32_t> codes, SpelledRunText& typed)
+{
+    char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
+    std::size_t size = 0;
+    if (group_text(codes, count, text, size)) {
+        for (std::size_t i = 0; i < size; ++i)
+            type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
+        place_spelled<LOCATE>(writer, units + first, count);
+        if (typed.whole && typed.size + size <= sizeof typed.text) {
+            std::copy(text, text + size, typed.text + typed.size);
+            typed.size += size;
+        } else {
+            typed.whole = false;
+        }
+        return;
+    }
+    typed.whole = false;
+    for (std::size_t u = first; u < first + count; ++u) {
+        const WaitingUnit& waiting = units[u];
+        if (UNIT_RECORDS[0][unit_records_index(waiting.unit)].known)
+            type_records(writer.macro, writer.lower_mode, unit_records_index(waiting.unit));
+        else
+            report_unit<MODE, LOCATE>(writer, waiting.unit, waiting.index, waiting.line, waiting.column);
+    }
+}
+
+// Types a word typed before, and keeps what its rules gave for the context of the next.
+[[gnu::always_inline]] inline void type_typed_word(UnitWriter& writer, RomanQueue& queue, const TypedWord& word)
+{
+    const char* const text = typed_word_text(word);
+    for (std::size_t i = 0; i < word.text_size; ++i)
+        type_records(writer.macro, writer.lower_mode, static_cast<unsigned char>(text[i]));
+    if (word.tail_in_text) {
+        for (std::size_t i = word.text_size - word.tail_size; i < word.text_size; ++i)
+            keep_before(queue, static_cast<unsigned char>(text[i]));
+    } else {
+        const char16_t* const tail = word.codes + word.run_size + word.before_size + word.after_size;
+        for (std::size_t i = 0; i < word.tail_size; ++i)
+            keep_before(queue, tail[i]);
+    }
+}
+
+// Types a run that is no typed word by the rules of `transform`, group by
+// group, keeps it as a typed word where it can, and keeps what the rules
+// gave for the context of the next.
+template <InputMode MODE, bool LOCATE>
+void type_new_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::span<const char32_t> codes,
+                  std::span<const char32_t> after)
+{
+    RomanQueue& queue = *writer.roman;
+    RomanRun& run = queue.run;
+    char32_t before[ROMAN_CONTEXT_BEFORE];
+    romanize_run(transform, std::span(before, context_before(queue, before)), codes, after, run);
+    SpelledRunText typed;
+    typed.whole = true;
+    typed.size = 0;
+    // A group's characters follow one another, in the order of the groups.
+    const std::size_t run_size = codes.size();
+    std::size_t code_at = 0;
+    for (std::size_t first = 0; first < run_size;) {
+        std::size_t count = 1;
+        while (first + count < run_size && run.group_of[first + count] == first)
+            ++count;
+        const std::size_t codes_from = code_at;
+        while (code_at < run.size && run.unit_of[code_at] == first)
+            ++code_at;
+        type_group<MODE, LOCATE>(writer, units, first, count, std::span(run.codes + codes_from, code_at - codes_from),
+                                 typed);
+        first += count;
+    }
+    assert(code_at == run.size && "the groups' characters come in the order of the groups");
+    keep_typed_word(queue, transform, codes, after, run, typed);
+    keep_all_before(queue, std::span(run.codes, run.size));
+}
+
+// Types a run of `run_size` units by the rules of `transform`, with the
+// characters `after` it that they may look at, and keeps what they gave
+// for the context of the next.
+template <InputMode MODE, bool LOCATE>
+void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::size_t run_size,
+              std::span<const char32_t> after)
+{
+    char32_t run_codes[LONGEST_ROMAN_RUN];
+    for (std::size_t i = 0; i < run_size; ++i)
+        run_codes[i] = units[i].character;
+    const std::span<const char32_t> codes(run_codes, run_size);
+    // A run that came before in the same context types what it typed then.
+    RomanQueue& queue = *writer.roman;
+    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, codes);
+    KnownAfter known_after{after};
+    if (const TypedWord* word = find_typed_word(queue, pair, transform, codes, known_after)) {
+        type_typed_word(writer, queue, *word);
+        place_spelled<LOCATE>(writer, units, run_size);
+        return;
+    }
+    type_new_run<MODE, LOCATE>(writer, transform, units, codes, after);
+}
+
+// Types the waiting units whose spelling is known by now: those that start
+// no run, and a run once the characters after it are there, or the text has
+// ended (`at_end`).
+template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, bool at_end)
+{
+    RomanQueue& queue = *writer.roman;
+    std::size_t done = 0;
+    while (done < queue.size) {
+        const WaitingUnit* const front = queue.waiting + done;
+        const std::size_t left = queue.size - done;
+        if (queue.front_transform == -2) {
+            queue.front_transform = roman_run_start(queue.choice, front->character);
+            queue.front_run_size = 1;
+            queue.front_run_ended = false;
+        }
+        const int transform = queue.front_transform;
+        if (transform < 0) {
+            type_unit<MODE, LOCATE>(writer, front->unit, front->index, front->line, front->column);
+            keep_before(queue, front->character);
+            ++done;
+            queue.front_transform = -2;
+            continue;
+        }
+        // The units that came since the last look go on the run, or end it.
+        std::size_t run_size = queue.front_run_size;
+        if (!queue.front_run_ended) {
+            while (run_size < left && run_size < LONGEST_ROMAN_RUN &&
+                   continues_roman_run(transform, front[run_size].character))
+                ++run_size;
+            queue.front_run_size = run_size;
+            queue.front_run_ended = run_size < left || run_size == LONGEST_ROMAN_RUN;
+        }
+        const bool run_ended = queue.front_run_ended;
+        // The characters after the run that the rules may look at, and no more:
+        // what they give is then the same however the text comes in.
+        const std::size_t after_wanted = roman_context_after(transform);
+        if (!at_end && (!run_ended || left - run_size < after_wanted))
+            break;
+        char32_t after[ROMAN_CONTEXT_AFTER];
+        const std::size_t after_size = std::min({left - run_size, after_wanted, ROMAN_CONTEXT_AFTER});
+        for (std::size_t i = 0; i < after_size; ++i)
+            after[i] = front[run_size + i].character;
+        type_run<MODE, LOCATE>(writer, transform, front, run_size, std::span(after, after_size));
+        done += run_size;
+        queue.front_transform = -2;
+    }
+    std::copy(queue.waiting + done, queue.waiting + queue.size, queue.waiting);
+    queue.size -= done;
+}
+
+// A unit that starts a run, or comes while units wait: it waits too, and
+// whatever is known by now is typed.
+template <InputMode MODE, bool LOCATE>
+[[gnu::noinline]] UnitWriter wait_for_context(UnitWriter writer, char32_t unit, char32_t character)
+{
+    RomanQueue& queue = *writer.roman;
+    writer.ascii_plain = false;
+    queue.waiting[queue.size++] = {unit, character, writer.unit, writer.line, writer.column};
+    advance<LOCATE>(writer, unit);
+    // The letter that starts a run (every letter that starts one goes on
+    // one), or one that goes on the run at the front: nothing can be typed yet.
+    if (queue.front_transform >= 0 && !queue.front_run_ended && queue.front_run_size + 1 == queue.size &&
+        queue.size < LONGEST_ROMAN_RUN && continues_roman_run(queue.front_transform, character)) {
+        ++queue.front_run_size;
+        return writer;
+    }
+    type_waiting<MODE, LOCATE>(writer, false);
+    writer.ascii_plain = ascii_plain(queue);
+    return writer;
+}
+
+}  // namespace t2m
