@@ -1,5 +1,8 @@
 #include "decoding/text_look.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "decoding/utf8.h"
 
 namespace t2m {
@@ -7,6 +10,16 @@ namespace t2m {
 Utf8Sign find_utf8_sign(std::span<const unsigned char> bytes, bool at_end)
 {
     for (std::size_t at = 0; at < bytes.size();) {
+        // ASCII eight bytes at a time: most texts read as 8-bit are ASCII
+        // throughout, and are looked at to their end.
+        std::uint64_t eight = 0;
+        if (bytes.size() - at >= sizeof eight) {
+            std::memcpy(&eight, bytes.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                at += sizeof eight;
+                continue;
+            }
+        }
         if (bytes[at] < 0x80) {
             ++at;
             continue;
