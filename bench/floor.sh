@@ -7,15 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
-for tool in hyperfine /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "bench/floor.sh: $tool is missing (apt-get install hyperfine time)" >&2; exit 1; }
-done
-cmake --workflow --preset bench >/dev/null
-program=build/bench/text2macro
-reader=build/bench/macro2text
-make_corpus=build/bench/bench/make_corpus
-work=build/bench/corpus
-mkdir -p "$work"
+source bench/setup.sh
+work=$corpora
 
 # A macro of a little over 1 GiB: the macro of 60 MiB of prose (about 17 bytes a character).
 text="$work/prose-60M.txt"

@@ -9,16 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 size=${1:-256M}
-for tool in hyperfine /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing (apt-get install hyperfine time)" >&2; exit 1; }
-done
-
-cmake --workflow --preset bench >/dev/null
-program=build/bench/text2macro
-reader=build/bench/macro2text
-make_corpus=build/bench/bench/make_corpus
-corpora=build/bench/corpus
-mkdir -p "$corpora"
+source bench/setup.sh
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
 echo
