@@ -55,11 +55,4 @@ bool looks_like_unmarked_utf16(const ZeroPattern& pattern)
     return pattern.paired >= 4 && pattern.zero_at_even != pattern.zero_at_odd;
 }
 
-bool looks_like_unmarked_utf16(std::span<const unsigned char> start)
-{
-    ZeroPattern pattern;
-    take_zero_pattern(pattern, start);
-    return looks_like_unmarked_utf16(pattern);
-}
-
 }  // namespace t2m

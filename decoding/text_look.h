@@ -46,6 +46,5 @@ bool zero_pattern_settled(const ZeroPattern& pattern);
 // byte at every even place or at every odd one, and not everywhere: UTF-16
 // of mostly Latin text, missing its mark.
 bool looks_like_unmarked_utf16(const ZeroPattern& pattern);
-bool looks_like_unmarked_utf16(std::span<const unsigned char> start);
 
 }  // namespace t2m

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -89,15 +90,18 @@ bool reports_to_callback(void* context, std::span<const unsigned char> bytes, st
     return hand_to(converter.take_reports, converter.context, bytes);
 }
 
-// A line about the input, naming no command and no input: the caller has
-// named neither, and its option is a flag.
+// A line about the input: what the input looks like, as the command says
+// it, but naming no command and no input (the caller named neither), and
+// with the library's flag and call for the reason.
 bool note_to_callback(void* context, InputLook look)
 {
-    const char* line = look == InputLook::KeyMacro ? "looks like a key macro, not a text: t2m_play reads macros\n"
-                       : look == InputLook::Utf16WithoutMark ? "looks like UTF-16 without a byte-order mark: "
-                                                               "UTF-16 is read only after its mark (FF FE or FE FF)\n"
-                                                             : "looks like UTF-8: T2M_UTF8 reads it as UTF-8\n";
-    return reports_to_callback(context, std::span(reinterpret_cast<const unsigned char*>(line), std::strlen(line)), {});
+    const char* reason = look == InputLook::KeyMacro           ? "t2m_play reads macros"
+                         : look == InputLook::Utf16WithoutMark ? "UTF-16 is read only after its mark (FF FE or FE FF)"
+                                                               : "T2M_UTF8 reads it as UTF-8";
+    char line[256];
+    const int size = std::snprintf(line, sizeof line, "%s: %s\n", text2macro_look_words(look).what, reason);
+    return reports_to_callback(
+        context, std::span(reinterpret_cast<const unsigned char*>(line), static_cast<std::size_t>(size)), {});
 }
 
 bool text_to_callback(void* context, std::span<const unsigned char> bytes)

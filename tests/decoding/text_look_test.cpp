@@ -47,23 +47,41 @@ TEST(TextLook, FindsTheFirstValidUtf8SequenceOrWhereOneMayBegin)
     }
 }
 
+// The start's zero pattern is the same fed whole or a byte at a time, and
+// settles as soon as more bytes could not change it.
 TEST(TextLook, UnmarkedUtf16IsZeroAtEveryOtherPlace)
 {
+    std::vector<unsigned char> long_utf16;
+    for (std::size_t i = 0; i < UTF16_LOOK_SIZE / 2; ++i)
+        long_utf16.insert(long_utf16.end(), {'a', 0});
+    std::vector<unsigned char> broken_after = long_utf16;
+    broken_after.insert(broken_after.end(), {'b', 'c'});  // beyond the bytes looked at
     const struct {
-        std::vector<unsigned char> first_block;
+        std::vector<unsigned char> start;
         bool utf16;
+        bool settled;
     } cases[] = {
-        {{'H', 0, 'i', 0}, true},                  // little-endian
-        {{0, 'H', 0, 'i', 0, '\n'}, true},         // big-endian
-        {{'H', 0, 'i', 0, '!'}, true},             // an odd last byte is half a unit
-        {{'H', 0}, false},                         // too short to tell
-        {{0, 0, 0, 0}, false},                     // zeros: a binary file, not a text
-        {{'H', 0, 'i', 0, 0x3A, 0x26}, false},     // one unit beyond Latin-1 breaks it
-        {{'H', 'i', '!', '\n'}, false},
+        {{'H', 0, 'i', 0}, true, false},               // little-endian
+        {{0, 'H', 0, 'i', 0, '\n'}, true, false},      // big-endian
+        {{'H', 0, 'i', 0, '!'}, true, false},          // an odd last byte is half a unit
+        {{'H', 0}, false, false},                      // too short to tell
+        {{0, 0, 0, 0}, false, false},                  // zeros: a binary file, not a text
+        {{'H', 0, 'i', 0, 0x3A, 0x26}, false, true},   // one unit beyond Latin-1 breaks it
+        {{'H', 'i', '!', '\n'}, false, true},          // settled at the first pair
+        {long_utf16, true, true},                      // all the bytes looked at
+        {broken_after, true, true},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(::testing::PrintToString(row.first_block));
-        EXPECT_EQ(looks_like_unmarked_utf16(row.first_block), row.utf16);
+        SCOPED_TRACE(::testing::PrintToString(row.start.size() < 16 ? row.start : std::vector<unsigned char>{}));
+        ZeroPattern whole;
+        take_zero_pattern(whole, row.start);
+        EXPECT_EQ(looks_like_unmarked_utf16(whole), row.utf16);
+        EXPECT_EQ(zero_pattern_settled(whole), row.settled);
+        ZeroPattern pieces;
+        for (std::size_t seen = 1; seen <= row.start.size(); ++seen)
+            take_zero_pattern(pieces, std::span(row.start).first(seen));
+        EXPECT_EQ(looks_like_unmarked_utf16(pieces), row.utf16);
+        EXPECT_EQ(zero_pattern_settled(pieces), row.settled);
     }
 }
 
