@@ -43,7 +43,8 @@ export function isMacro(start) {
 
 // What the core hands on goes to whoever converts or plays now. The macro and
 // the text come as views of the core's memory, good until the call returns.
-let takeConverted = { macro() {}, reports() {} };
+const NO_SINK = Object.freeze({ macro() {}, reports() {} });
+let takeConverted = NO_SINK;
 let takeText = () => {};
 core.takeMacro = (view) => takeConverted.macro(view);
 core.takeReports = (bytes, places) => takeConverted.reports(bytes, places);
@@ -209,6 +210,10 @@ export function startConversion({ utf8 = false, translit = false, language = '',
   if (utf16le) core._web_convert_as_utf16le();
   conversionOpen = true;
   const state = closedOnce('conversion');
+  const close = () => {
+    conversionOpen = false;
+    takeConverted = NO_SINK;
+  };
   return {
     push(bytes) {
       state.check('push');
@@ -227,8 +232,7 @@ export function startConversion({ utf8 = false, translit = false, language = '',
       try {
         core._web_convert_finish();
       } finally {
-        conversionOpen = false;
-        takeConverted = { macro() {}, reports() {} };
+        close();
       }
       return {
         mode: INPUT_MODES[core._web_convert_mode()],
@@ -239,9 +243,8 @@ export function startConversion({ utf8 = false, translit = false, language = '',
     // Ends the conversion at once, handing on nothing more; a finished one stays as it is.
     cancel() {
       if (!state.close()) return;
-      takeConverted = { macro() {}, reports() {} };
+      close();  // first: the rest goes nowhere
       core._web_convert_finish();
-      conversionOpen = false;
     },
   };
 }
