@@ -25,8 +25,10 @@ unsigned char output_block[OUTPUT_CAPACITY];
 struct Run {
     Subject input;
     MainOutput output;
+    MacroToText* reading = nullptr;
     int read_failure = 0;
     int write_failure = 0;
+    bool output_refused = false;
 };
 
 bool take_output(void* context, std::span<const unsigned char> bytes)
@@ -47,20 +49,27 @@ void say_problem(const Run& run, const MacroProblem& problem)
     (void)say_note(PROGRAM, run.input, offset, reason);
 }
 
+// Plays or lists a piece of the input; declines more once a problem has
+// stopped the playback or the output cannot be written.
+bool take_input(void* context, std::span<const unsigned char> bytes)
+{
+    Run& run = *static_cast<Run*>(context);
+    if (!read_macro_block(*run.reading, bytes)) {
+        run.output_refused = true;
+        return false;
+    }
+    return !macro_reading_stopped(*run.reading);
+}
+
 // Reads the whole input, or until a problem stops the playback; false once
 // the output cannot be written.
 bool read_input_through(Run& run, MacroToText& reading)
 {
-    while (!macro_reading_stopped(reading)) {
-        const ReadResult read = read_input(input_block, MACRO_INPUT_CAPACITY);
-        if (read.count == 0) {
-            run.read_failure = read.error;
-            return run.read_failure != 0 || finish_macro_to_text(reading);
-        }
-        if (!read_macro_block(reading, std::span(input_block, read.count)))
-            return false;
-    }
-    return true;
+    run.reading = &reading;
+    run.read_failure = feed_input(input_block, MACRO_INPUT_CAPACITY, take_input, &run);
+    if (run.output_refused)
+        return false;
+    return run.read_failure != 0 || macro_reading_stopped(reading) || finish_macro_to_text(reading);
 }
 
 ExitStatus play(Run& run, const Macro2TextCommand& command)
@@ -109,7 +118,7 @@ ExitStatus run_macro2text(const Macro2TextCommand& command)
         break;
     }
     catch_broken_pipes();
-    Run run{input_subject(command.file), MainOutput{STANDARD_OUTPUT, command.output_path}, 0, 0};
+    Run run{input_subject(command.file), MainOutput{STANDARD_OUTPUT, command.output_path}};
     return play(run, command);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "playback/stroke_batches.h"
 #include "playback/stroke_table.h"
 
 namespace t2m {
@@ -35,9 +36,11 @@ std::uint64_t read_double_word(const unsigned char* in)
     }
 }
 
-// Plays whole good strokes from `record` on, a stroke at a time, while the
-// player is between strokes. Stops before anything else: a stroke with a
-// problem, a record that does not begin a stroke, the last record of a block.
+// Plays whole good strokes from `record` on while the player is between
+// strokes: in batches where it can, otherwise a stroke at a time through
+// the stroke table. Stops
+// before anything else: a stroke with a problem, a record that does not
+// begin a stroke, the last record of a block.
 const unsigned char* play_strokes(Player& player, const unsigned char* record, const unsigned char* end,
                                   unsigned char*& text)
 {
@@ -49,24 +52,41 @@ const unsigned char* play_strokes(Player& player, const unsigned char* record, c
     const StrokeOutcome* outcomes = STROKE_OUTCOMES[state].data();
     unsigned char* out = text;
     constexpr std::uint64_t PRESS_MINUS_RELEASE = std::uint64_t{KEY_DOWN} << 32;
-    while (end - record >= static_cast<std::ptrdiff_t>(2 * MACRO_RECORD_SIZE)) {
-        const std::uint64_t press = read_double_word(record);
-        const std::uint64_t release = read_double_word(record + MACRO_RECORD_SIZE);
-        // The tag, a real key, then the press of the key released.
-        const std::size_t slot = stroke_slot(release);
-        if (release != STROKE_RELEASES[slot] || press != release + PRESS_MINUS_RELEASE)
-            break;
-        const StrokeOutcome outcome = outcomes[slot];
-        if ((outcome & STROKE_STOPS) != 0)
-            break;
-        const auto typed = static_cast<unsigned char>(outcome);
-        *out = typed;
-        out += typed != 0;
-        if ((outcome & STROKE_CHANGES_STATE) != 0) {
-            state = static_cast<std::uint8_t>(outcome >> 8);
+    constexpr std::ptrdiff_t STROKE_SIZE = 2 * MACRO_RECORD_SIZE;
+    bool stopped = false;
+    while (!stopped && end - record >= STROKE_SIZE) {
+        StrokeBatches batches{record, out, state};
+        play_stroke_batches(batches, end);
+        record = batches.record;
+        out = batches.text;
+        if (batches.state != state) {
+            state = batches.state;
             outcomes = STROKE_OUTCOMES[state].data();
         }
-        record += 2 * MACRO_RECORD_SIZE;
+        // Up to a batch of strokes one at a time: the last few of a block,
+        // or those from a stroke the batches did not take.
+        const std::ptrdiff_t batch = static_cast<std::ptrdiff_t>(STROKE_BATCH_SIZE) * STROKE_SIZE;
+        const unsigned char* const batch_end = end - record > batch ? record + batch : end;
+        while (batch_end - record >= STROKE_SIZE) {
+            const std::uint64_t press = read_double_word(record);
+            const std::uint64_t release = read_double_word(record + MACRO_RECORD_SIZE);
+            // The tag, a real key, then the press of the key released.
+            const std::size_t slot = stroke_slot(release);
+            const StrokeOutcome outcome = outcomes[slot];
+            if (release != STROKE_RELEASES[slot] || press != release + PRESS_MINUS_RELEASE ||
+                (outcome & STROKE_STOPS) != 0) {
+                stopped = true;
+                break;
+            }
+            const auto typed = static_cast<unsigned char>(outcome);
+            *out = typed;
+            out += typed != 0;
+            if ((outcome & STROKE_CHANGES_STATE) != 0) {
+                state = static_cast<std::uint8_t>(outcome >> 8);
+                outcomes = STROKE_OUTCOMES[state].data();
+            }
+            record += STROKE_SIZE;
+        }
     }
     set_stroke_state(player, state);
     player.offset += static_cast<std::uint64_t>(record - start);

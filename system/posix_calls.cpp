@@ -1,12 +1,15 @@
 // What the streams ask of a POSIX system (system_calls.h): descriptors,
 // signals, links and modes.
+#include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +70,46 @@ extern "C" void remove_temporary_and_end(int signal_number)
     sigemptyset(&action.sa_mask);
     ::sigaction(signal_number, &action, nullptr);
     ::raise(signal_number);
+}
+
+// The window of the input mapped while `take` reads it. Another program
+// may truncate the file meanwhile: the pages past its new end then raise
+// SIGBUS, which jumps back out of `take` to report the loss instead of
+// ending the process.
+constexpr std::size_t MAPPED_WINDOW_SIZE = 1024 * 1024;
+const unsigned char* volatile mapped_window = nullptr;
+volatile std::size_t mapped_window_size = 0;
+sigjmp_buf input_lost;
+struct sigaction bus_action_before {};
+
+extern "C" void leave_lost_input(int signal_number, siginfo_t* info, void*)
+{
+    const auto* address = static_cast<const unsigned char*>(info->si_addr);
+    const unsigned char* window = mapped_window;
+    if (window != nullptr && address >= window && address < window + mapped_window_size)
+        siglongjmp(input_lost, 1);
+    // Not the input's: the fault comes again as the handler returns, and
+    // meets the action it had before.
+    ::sigaction(signal_number, &bus_action_before, nullptr);
+}
+
+// Hands one mapped window to `take`: 1 taken, 0 declined, -1 the file lost
+// bytes under it.
+int take_window(const unsigned char* window, std::size_t size, std::size_t skipped, TakeInput take, void* context)
+{
+    struct sigaction action {};
+    action.sa_sigaction = leave_lost_input;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &bus_action_before);
+    mapped_window_size = size;
+    mapped_window = window;
+    volatile int taken = -1;
+    if (sigsetjmp(input_lost, 1) == 0)
+        taken = take(context, std::span<const unsigned char>(window + skipped, size - skipped)) ? 1 : 0;
+    mapped_window = nullptr;
+    ::sigaction(SIGBUS, &bus_action_before, nullptr);
+    return taken;
 }
 
 mode_t new_file_mode()
@@ -265,6 +308,38 @@ int open_input(const char* path)
     }
     input_fd = fd;
     return 0;
+}
+
+MappedFeed feed_mapped_input(TakeInput take, void* context)
+{
+    struct stat status {};
+    off_t offset = ::lseek(input_fd, 0, SEEK_CUR);
+    if (offset < 0 || ::fstat(input_fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return {MappedFeed::End::Unmapped, 0};
+    const auto page = static_cast<off_t>(::sysconf(_SC_PAGESIZE));
+    for (;;) {
+        if (offset >= status.st_size) {
+            // The end as the file stood; it may have grown since.
+            if (::fstat(input_fd, &status) != 0 || offset >= status.st_size)
+                return {MappedFeed::End::Unmapped, 0};
+        }
+        const off_t start = offset / page * page;
+        const std::size_t size = static_cast<std::size_t>(std::min<off_t>(status.st_size - start, MAPPED_WINDOW_SIZE));
+        void* window = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, input_fd, start);
+        if (window == MAP_FAILED)
+            return {MappedFeed::End::Unmapped, 0};
+        const int taken = take_window(static_cast<const unsigned char*>(window), size,
+                                      static_cast<std::size_t>(offset - start), take, context);
+        ::munmap(window, size);
+        offset = start + static_cast<off_t>(size);
+        // The input's offset follows what was handed on, as reading moves it.
+        if (::lseek(input_fd, offset, SEEK_SET) < 0 && taken > 0)
+            return {MappedFeed::End::Failed, errno};
+        if (taken < 0)
+            return {MappedFeed::End::Failed, INPUT_SHRANK};
+        if (taken == 0)
+            return {MappedFeed::End::Declined, 0};
+    }
 }
 
 bool is_input_file(const char* path)

@@ -200,6 +200,22 @@ ReadResult read_input(unsigned char* buffer, std::size_t capacity)
     }
 }
 
+int feed_input(unsigned char* buffer, std::size_t capacity, TakeInput take, void* context)
+{
+    const MappedFeed mapped = feed_mapped_input(take, context);
+    if (mapped.end == MappedFeed::End::Declined)
+        return 0;
+    if (mapped.end == MappedFeed::End::Failed)
+        return mapped.error;
+    for (;;) {
+        const ReadResult read = read_input(buffer, capacity);
+        if (read.count == 0)
+            return read.error;
+        if (!take(context, std::span<const unsigned char>(buffer, read.count)))
+            return 0;
+    }
+}
+
 int write_stream(OutputStream stream, const unsigned char* data, std::size_t size)
 {
     return write_all(stream.descriptor, data, size);
@@ -207,6 +223,8 @@ int write_stream(OutputStream stream, const unsigned char* data, std::size_t siz
 
 const char* system_reason(int error)
 {
+    if (error == INPUT_SHRANK)
+        return "the file became shorter while it was read";
     return std::strerror(error);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 namespace t2m {
 
@@ -98,6 +99,21 @@ struct ReadResult {
 // Reads up to `capacity` bytes from the input, waiting for at least one
 // unless the input is at its end.
 ReadResult read_input(unsigned char* buffer, std::size_t capacity);
+
+// Takes a piece of the input; returns false to stop the reading.
+using TakeInput = bool (*)(void* context, std::span<const unsigned char> bytes);
+
+// Hands the whole input to `take`, piece by piece, until its end or until
+// `take` declines. A regular file is handed on where it lies, a window of it
+// mapped into memory at a time, with no copy; anything else (and the part
+// of a file that grows while it is read) is read into `buffer`, `capacity`
+// bytes at most at a time. Returns 0, or the system's error number of a
+// failed read, or INPUT_SHRANK.
+int feed_input(unsigned char* buffer, std::size_t capacity, TakeInput take, void* context);
+
+// The error of a file that became shorter while it was read (another
+// program truncated it): the bytes it had are gone.
+inline constexpr int INPUT_SHRANK = -1;
 
 // Writes all `size` bytes to `stream`. Returns 0, or the system's error
 // number of the write that failed.

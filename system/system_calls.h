@@ -111,6 +111,16 @@ int create_temporary(const char* prefix, const OutputTarget& target);
 // so that they remove the temporary file first. Once is enough.
 void catch_interruptions();
 
+// Hands the input on in windows of a mapping while it is a regular file the
+// system can map, as feed_input describes. Returns Unmapped where it is no
+// such file or as soon as a mapping fails, with the input's offset after
+// the last byte handed on, so that reading goes on from there.
+struct MappedFeed {
+    enum class End { Unmapped, Declined, Failed };
+    End end;
+    int error;  // for Failed
+};
+MappedFeed feed_mapped_input(TakeInput take, void* context);
 int close_descriptor(int fd);
 int flush_to_disk(int fd);
 int rename_over_final();

@@ -291,6 +291,13 @@ int open_input(const char* path)
     return 0;
 }
 
+// Windows refuses to shorten a file that a process has mapped, so mapping
+// would be safe here; reading is what the input gets for now.
+MappedFeed feed_mapped_input(TakeInput, void*)
+{
+    return {MappedFeed::End::Unmapped, 0};
+}
+
 bool is_input_file(const char* path)
 {
     BY_HANDLE_FILE_INFORMATION input_file{};

@@ -21,6 +21,7 @@
 #include "macro/macro_format.h"
 #include "macro/macro_writer.h"
 #include "program_run.h"
+#include "test_files.h"
 #include "support/conversion_run.h"
 
 using namespace t2m;
@@ -28,37 +29,10 @@ using namespace t2m;
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder for one test, removed at its end.
-struct Folder {
-    fs::path path;
-    Folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "text2macro-test-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::set<std::string> names() const
-    {
-        std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(path))
-            found.insert(entry.path().filename().string());
-        return found;
-    }
-};
-
-std::string read_whole(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void write_whole(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_files::Folder;
+using test_files::macro_of;
+using test_files::read_whole;
+using test_files::write_whole;
 
 // Text without end: lines of "y".
 std::function<bool(std::string&)> feed_endless_text()
@@ -89,15 +63,6 @@ std::function<bool(std::string&)> feed_endless_macro()
 }
 
 constexpr char OLD_CONTENT[] = "the file as it was before the run\n";
-
-// The whole macro that types `text`, as text2macro writes it.
-std::string macro_of(const std::string& text)
-{
-    Bytes header(MACRO_HEADER_SIZE);
-    write_header(header.data());
-    const Bytes records = convert_all(InputMode::Byte, bytes_of(text)).macro;
-    return std::string(header.begin(), header.end()) + std::string(records.begin(), records.end());
-}
 
 // A signal with its default action in the middle of a long run: the run
 // ends by that signal, as it would without -o, and leaves the file as it was

@@ -2,7 +2,9 @@
 // damaged macros it stops where the test model of the keyboard does.
 #include "playback/player.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,98 @@ TEST(Player, ProblemsNameTheirKind)
         EXPECT_EQ(played.problem.playback, row.playback);
         char text[MAX_PROBLEM_TEXT_SIZE];
         EXPECT_GT(format_problem(played.problem, text), 20u);
+    }
+}
+
+// Record by record with play_record alone, past the stroke table and the
+// batches: what the player must find, word for word.
+Played play_record_by_record(const Bytes& macro)
+{
+    Player player;
+    std::vector<std::uint16_t> text;
+    const std::size_t header_size = std::min(macro.size(), MACRO_HEADER_SIZE);
+    if (play_header(player, std::span(macro.data(), header_size))) {
+        std::size_t at = MACRO_HEADER_SIZE;
+        for (; at + MACRO_RECORD_SIZE <= macro.size(); at += MACRO_RECORD_SIZE) {
+            const int typed = play_record(player, read_word(&macro[at]), read_word(&macro[at + RECORD_EVENT_OFFSET]));
+            if (typed == PLAYBACK_STOPPED)
+                break;
+            if (typed >= 0)
+                text.push_back(static_cast<std::uint16_t>(typed));
+            player.offset += MACRO_RECORD_SIZE;
+        }
+        finish_playback(player, player.has_problem ? 0 : macro.size() - at);
+    }
+    return {text, player.has_problem, player.problem};
+}
+
+// Strokes of every kind in runs longer and shorter than a batch of eight:
+// lower case, capitals (a case toggle each way), shifted characters, digits.
+Bytes long_sample_macro()
+{
+    return whole_macro(InputMode::Byte,
+                       bytes_of("The quick brown fox, (no. 12) = 3 * 4; {Ann} & [Bob]!\n"
+                                "ok then: all of this in lower case and long enough\nEND x\n"));
+}
+
+// Each mutation of one record (or of the file from it on) at every record:
+// the problem must be found where record-by-record finds it, in the same
+// words, whatever its place in a batch.
+TEST(Player, BatchesStopWhereRecordByRecordDoes)
+{
+    const Bytes macro = long_sample_macro();
+    const std::size_t records = (macro.size() - MACRO_HEADER_SIZE) / MACRO_RECORD_SIZE;
+    const struct {
+        const char* name;
+        std::size_t word;  // 0 the tag, 1 the event
+        std::uint32_t flip;
+    } flips[] = {
+        {"tag", 0, 0x00000100},        {"press bit", 1, KEY_DOWN}, {"reserved bit", 1, 0x02000000},
+        {"group bit", 1, 0x00040000},  {"group 1", 1, 0x00010000}, {"second line bit", 1, 0x00002000},
+        {"no such line", 1, 0x00004000},
+    };
+    for (std::size_t record = 0; record < records; ++record) {
+        const std::size_t at = MACRO_HEADER_SIZE + record * MACRO_RECORD_SIZE;
+        const auto check = [&](const Bytes& changed, const std::string& what) {
+            SCOPED_TRACE(what + " at record " + std::to_string(record));
+            const Played expected = play_record_by_record(changed);
+            const Played played = play(changed);
+            ASSERT_EQ(played.text, expected.text);
+            ASSERT_EQ(played.has_problem, expected.has_problem);
+            ASSERT_EQ(played.problem.offset, expected.problem.offset);
+            ASSERT_EQ(played.problem.format, expected.problem.format);
+            ASSERT_EQ(played.problem.event, expected.problem.event);
+            ASSERT_EQ(played.problem.playback, expected.problem.playback);
+            ASSERT_EQ(played.problem.word, expected.problem.word);
+            ASSERT_EQ(played.problem.key, expected.problem.key);
+            ASSERT_EQ(played.problem.other_key, expected.problem.other_key);
+        };
+        for (const auto& flip : flips) {
+            Bytes changed = macro;
+            const std::size_t word_at = at + flip.word * 4;
+            write_word(&changed[word_at], read_word(&changed[word_at]) ^ flip.flip);
+            check(changed, flip.name);
+        }
+        // One record or a whole stroke dropped or doubled: a lone second
+        // case key, a case key twice, a shift before a shift.
+        for (std::size_t count = 1; count <= 2 && record + count <= records; ++count) {
+            const auto from = macro.begin() + static_cast<std::ptrdiff_t>(at);
+            const auto to = from + static_cast<std::ptrdiff_t>(count * MACRO_RECORD_SIZE);
+            Bytes dropped(macro.begin(), from);
+            dropped.insert(dropped.end(), to, macro.end());
+            check(dropped, std::to_string(count) + " dropped");
+            Bytes doubled(macro.begin(), to);
+            doubled.insert(doubled.end(), from, macro.end());
+            check(doubled, std::to_string(count) + " doubled");
+        }
+        for (std::size_t cut = 0; cut < MACRO_RECORD_SIZE; cut += 3)
+            check(Bytes(macro.begin(), macro.begin() + static_cast<std::ptrdiff_t>(at + cut)),
+                  "cut " + std::to_string(cut) + " bytes into");
+    }
+    {
+        const Played played = play(macro);
+        EXPECT_FALSE(played.has_problem);
+        EXPECT_EQ(played.text, play_record_by_record(macro).text);
     }
 }
 

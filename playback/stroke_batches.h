@@ -1,0 +1,27 @@
+// Strokes eight at a time: most of a macro is strokes (a key pressed and at
+// once released), so the player checks and types them in batches with the
+// processor's vector instructions, shifts and case toggles included, and
+// leaves everything else (a problem, a record that begins no stroke) to the
+// record-by-record path, which finds the same problem with the same words.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace t2m {
+
+inline constexpr std::size_t STROKE_BATCH_SIZE = 8;
+
+// Plays whole batches of good strokes from `record` on, starting in stroke
+// state `state` (stroke_table.h) and writing what they type to `text`. Stops
+// before the first stroke that is not good and before a batch that `end`
+// cuts. Moves `record`, `text` and `state` past what it played; plays
+// nothing where the processor lacks the instructions (AVX2).
+struct StrokeBatches {
+    const unsigned char* record;
+    unsigned char* text;
+    std::uint8_t state;
+};
+void play_stroke_batches(StrokeBatches& batches, const unsigned char* end);
+
+}  // namespace t2m
