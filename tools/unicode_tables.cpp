@@ -179,6 +179,11 @@ std::vector<Spelling> ascii_spellings(const LibraryTransliterations& library)
             fail(id, status);
     }
     std::vector<Spelling> spellings;
+    // A blank of ASCII other than the space (the tab) has no key: typed as
+    // nothing it would join the words it separates, so a space it is.
+    for (UChar32 code = 0; code < 0x80; ++code)
+        if (u_isblank(code) && code != ' ')
+            spellings.push_back({code, " "});
     for (UChar32 code = 0x80; code <= LAST_CODE_POINT; ++code) {
         if (is_surrogate(code))
             continue;
@@ -353,7 +358,8 @@ int main(int argc, char** argv)
     std::printf("// Transliteration, in steps:");
     for (const char* id : TRANSLITERATION_STEPS)
         std::printf(" %s;", id);
-    std::printf(" else NFKD, then the steps; else the C library's translit_* tables, then the steps\n");
+    std::printf(" else NFKD, then the steps; else the C library's translit_* tables, then the steps;"
+                " an ASCII blank (u_isblank) a space\n");
     std::printf("#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"unicode/code_range.h\"\n\n// clang-format off\n\nnamespace t2m {\n");
 
     std::printf("\n// The characters of the Windows-1252 bytes 0x80 to 0x9F; the bytes from\n"

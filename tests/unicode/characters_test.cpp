@@ -35,8 +35,8 @@ TEST(Characters, AsciiSpellingsAreTheNearestCharacters)
         {0x2026, true, "..."},  {0x00A0, true, " "},     {0x00DF, true, "ss"}, {0x00C6, true, "AE"},
         {0x2192, true, "->"},   {0x00BD, true, " 1/2"},  {0x00EF, true, "i"},  {0x041C, true, "M"},
         {0x0448, true, "s"},    {0x0398, true, "Th"},    {0x03B8, true, "th"}, {0x33AE, true, "rad/s"},
-        {0x02DC, true, "~"},    {0x0301, true, ""},      {0xFE0F, true, ""},
-        {U'A', false, ""},      {U'_', false, ""},       {U';', false, ""},    {0x0009, false, ""},
+        {0x02DC, true, "~"},    {0x0301, true, ""},      {0xFE0F, true, ""},   {0x0009, true, " "},
+        {U'A', false, ""},      {U'_', false, ""},       {U';', false, ""},    {0x000B, false, ""},
         {0x6771, false, ""},    {0x1F600, false, ""},    {0x200B, false, ""},  {0x10FFFF, false, ""},
     };
     for (const auto& c : cases) {
@@ -57,7 +57,8 @@ TEST(Characters, SpellingTablesAgreeAndArePrintable)
     EXPECT_EQ(numbered, TRANSLITERATION_COUNT);
     for (std::size_t i = 0; i < TRANSLITERATION_COUNT; ++i) {
         ASSERT_EQ(find_spelling_number(TRANSLITERATED_CODES[i]), i + 1) << i;
-        ASSERT_GE(TRANSLITERATED_CODES[i], 0x80u) << i;
+        // ASCII keeps its meaning; only the tab, a blank, is typed as another.
+        ASSERT_TRUE(TRANSLITERATED_CODES[i] >= 0x80u || TRANSLITERATED_CODES[i] == U'\t') << i;
         if (i > 0) {
             ASSERT_LT(TRANSLITERATED_CODES[i - 1], TRANSLITERATED_CODES[i]) << i;
             ASSERT_LE(TRANSLITERATION_ENDS[i - 1], TRANSLITERATION_ENDS[i]) << i;
