@@ -3,7 +3,7 @@
 // replay.js, the keyboard's marks from keyboard_view.js; the format is the
 // core's, through the module.
 import { FORMAT, isMacro, keyboardPicture, LANGUAGE_SYSTEMS, LANGUAGES, shownName } from './text2macro.mjs';
-import { markKeys, showKey } from './keyboard_view.js';
+import { markKeys, pinLabels, showKey } from './keyboard_view.js';
 import { openReplay, recordCount, replayHeader, replayJump, replayStep } from './replay.js';
 import { cancel, openRequests, send, take } from './requests.js';
 import {
@@ -24,8 +24,10 @@ let downloadUrl = null;
 let typingTimer = 0;
 let converted = null;  // the macro on offer: { macro, name }
 let checked = null;    // the last checked macro: { file, name, problem }
+let choiceBeforeExample = null;  // the nearest characters' box as the user left it, while the example has it on
 
 $('keyboard').innerHTML = keyboardPicture();
+pinLabels($('keyboard'), $('keyboard-note'));
 
 // The languages whose rules spell their script's words, named by the
 // browser, each with the system it spells by.
@@ -45,6 +47,8 @@ function sendJob(job) {
   $('progress-box').hidden = !large;
   $('progress').removeAttribute('value');
   $('progress-text').textContent = large ? `Reading ${job.name}…` : '';
+  // On a phone the progress is below the fold: bring the work into view.
+  if (large) bringIntoView($('progress-box'));
 }
 
 function clearMacro(status) {
@@ -68,23 +72,40 @@ function convertText(source, name, fromFile) {
     translit: $('translit').checked, language: $('translit').checked ? $('language').value : '' });
 }
 
+// The encoding menu is a file's: a typed text is always UTF-8.
+function followSource(fromFile) {
+  $('encoding').disabled = !fromFile;
+  $('encoding-hint').hidden = fromFile;
+}
+
+// After the example, the next text gets the nearest characters as the user had them.
+function endExample() {
+  if (choiceBeforeExample === null) return;
+  $('translit').checked = choiceBeforeExample;
+  choiceBeforeExample = null;
+  followTranslit();
+}
+
 function convertTyped() {
   $('text-file').value = '';  // the typed text replaces any file
   $('source').textContent = '';
+  followSource(false);
   convertText(new Blob([$('text').value]), 'text', false);
 }
 
 function convertFile(file) {
   clearTimeout(typingTimer);
+  endExample();
   $('text').value = '';  // one source at a time: the results are the file's
   $('source').textContent = `The results below are about the file ${file.name}; typing a text replaces it.`;
+  followSource(true);
   convertText(file, file.name, true);
 }
 
 function checkMacro(file) {
   checked = null;
   $('replay-checked').hidden = true;
-  $('check-text').hidden = true;
+  $('check-typed').hidden = true;
   $('check-line').hidden = true;
   $('check-result').className = '';
   $('check-sentence').textContent = `Checking ${file.name}…`;
@@ -97,6 +118,8 @@ $('cancel').addEventListener('click', () => {
   $('progress-box').hidden = true;
   if (cancelled.kind === 'convert') {
     $('text-file').value = '';
+    $('source').textContent = '';  // no results are about the file now
+    followSource(false);
     lastText = null;  // an option changed now converts nothing: the user chooses again
     clearMacro(`Cancelled: ${cancelled.name} was not converted.`);
   } else {
@@ -136,12 +159,14 @@ function markedText(result) {
     if (place.index >= preview.length) break;
     marked.push(piece(place.index));
     const mark = document.createElement('mark');
-    const character = preview[place.index];
+    // A pair of UTF-16 halves is one character, two units of the preview.
+    const units = place.units ?? 1;
+    const character = units === 1 ? preview[place.index] : preview.slice(place.index, place.index + units);
     mark.textContent = character === '\n' ? '↵\n' : character === '\t' ? '⇥' : character;
     if (place.spelled) mark.className = 'replaced';
     mark.title = `line ${place.line}, column ${place.column}: ${codeText(place.code, result.encoding)}, ${whatHappened(place)}`;
     marked.push(mark);
-    from = place.index + 1;
+    from = place.index + units;
   }
   marked.push(piece(preview.length));
   if (result.unitCount > preview.length) marked.push('\n…');
@@ -168,6 +193,11 @@ function showConverted(result) {
   $('replaced-count').textContent = result.spelled.toLocaleString('en');
   $('places').tBodies[0].replaceChildren(...result.characters.map((character) => tableRow(character, result.encoding)));
   const listed = result.characters.length;
+  const times = result.reported + result.spelled;
+  const table = $('places').closest('.scroll');
+  const scrolls = table.scrollHeight > table.clientHeight + 1;
+  $('places-size').textContent = `${plural(result.distinctCount, 'different character')}, ${plural(times, 'time')} in all` +
+    (scrolls ? ': scroll the table for the rest.' : '.');
   $('places-more').hidden = listed === result.distinctCount;
   $('places-more').textContent = `The first ${listed.toLocaleString('en')} of ${result.distinctCount.toLocaleString('en')} ` +
     'different characters are listed.';
@@ -195,7 +225,7 @@ function showChecked(result, file) {
     $('check-result').className = 'good';
     sentence.textContent = `${result.name} is a good macro: it types ${plural(result.typedCount, 'character')}.`;
   }
-  $('check-text').hidden = false;
+  $('check-typed').hidden = false;
   $('check-text').textContent = result.typed + (result.typedCount > result.typed.length ? '\n…' : '');
   $('replay-checked').hidden = false;
   bringIntoView($('check-heading'));
@@ -216,22 +246,37 @@ requests.worker.onmessage = ({ data }) => {
 // ---- Input ----
 
 $('text').addEventListener('input', () => {
+  endExample();
   clearTimeout(typingTimer);
   typingTimer = setTimeout(convertTyped, TYPING_PAUSE_MS);
 });
 
 $('example').addEventListener('click', () => {
   $('text').value = EXAMPLE;
-  $('translit').checked = true;  // so that the example shows both what is skipped and what is typed nearly
+  // So that the example shows both what is skipped and what is typed
+  // nearly; the next text has the box as the user left it.
+  if (choiceBeforeExample === null) choiceBeforeExample = $('translit').checked;
+  $('translit').checked = true;
   followTranslit();
   convertTyped();
   bringIntoView($('macro-heading'));
 });
 
-// The language is the nearest characters' own choice.
-const followTranslit = () => { $('language').disabled = !$('translit').checked; };
+// The language is the nearest characters' own choice, and says so.
+function followTranslit() {
+  const on = $('translit').checked;
+  $('language').disabled = !on;
+  $('language-hint').textContent = on
+    ? 'Without a choice, Cyrillic is spelled as Russian and every other script as its one language here: only ' +
+      'another Cyrillic language, or German (ü as ue), changes the macro.'
+    : 'Turn on the nearest characters to choose: the language says how words of other scripts are spelled.';
+}
 followTranslit();
-$('translit').addEventListener('change', followTranslit);
+followSource(false);
+$('translit').addEventListener('change', () => {
+  choiceBeforeExample = null;  // the user's own choice now
+  followTranslit();
+});
 
 for (const option of ['encoding', 'translit', 'language']) {
   $(option).addEventListener('change', () => {
@@ -301,7 +346,11 @@ function show(step) {
     showKey($('keyboard'), step.problem.key);
   }
   if (session.ended && timer) setPlaying(false);
-  for (const id of ['replay-play', 'replay-step', 'replay-end', 'replay-go', 'replay-fault']) $(id).disabled = session.ended;
+  const ids = ['replay-play', 'replay-step', 'replay-end', 'replay-go', 'replay-fault'];
+  const focused = ids.includes(document.activeElement?.id);
+  for (const id of ids) $(id).disabled = session.ended;
+  // A button that has just disabled itself hands the focus on, not to the page.
+  if (focused && document.activeElement.disabled) $('replay-restart').focus();
   showReplayText();
   say(step.status);
 }
@@ -317,8 +366,10 @@ async function whileBusy(work) {
 }
 
 const stepOnce = () => whileBusy(replayStep);
+// Play waits while a jump is under way: From the start ends the jump.
 const jumpTo = (number) => whileBusy((replayed) => {
   setPlaying(false);
+  $('replay-play').disabled = true;
   return replayJump(replayed, number, (done, total) => {
     $('replay-status').textContent = `Going ahead: ${Math.floor((100 * done) / total)}%…`;
   });
@@ -340,6 +391,8 @@ async function beginReplay(source, name, knownProblem) {
   markKeys($('keyboard'), null, null);
   await whileBusy(replayHeader);
   bringIntoView($('keyboard-heading'));
+  // The keyboard user goes on from the replay's first control.
+  (session.ended ? $('replay-restart') : $('replay-play')).focus();
 }
 
 $('replay-play').addEventListener('click', () => setPlaying(!timer));

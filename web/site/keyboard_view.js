@@ -27,3 +27,25 @@ export function showKey(picture, key) {
     picture.scrollLeft += box.left - frame.left - (frame.width - box.width) / 2;
   }
 }
+
+// On a narrow screen the picture scrolls sideways under a copy of its group
+// labels pinned at the left, and its note, cut at both edges there, is
+// shown as a paragraph beneath, in the picture's own words.
+export function pinLabels(box, note) {
+  const picture = box.querySelector('svg');
+  const keys = [...picture.querySelectorAll('.kb-key rect')].map((rect) => rect.x.baseVal.value);
+  const width = Math.floor(Math.min(...keys)) - 2;
+  const height = picture.viewBox.baseVal.height;
+  const SVG = 'http://www.w3.org/2000/svg';
+  const pinned = document.createElementNS(SVG, 'svg');
+  pinned.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  pinned.setAttribute('width', String(width));
+  pinned.setAttribute('height', String(height));
+  pinned.setAttribute('class', 'kb kb-pinned');
+  pinned.setAttribute('aria-hidden', 'true');
+  // The picture's style sheet is the document's: the copies look as the labels do.
+  pinned.append(...[...picture.querySelectorAll('.kb-group')].map((label) => label.cloneNode(true)));
+  box.style.setProperty('--pinned-width', `${width}px`);
+  box.prepend(pinned);
+  note.textContent = [...picture.querySelectorAll('.kb-note')].map((line) => line.textContent).join(' ');
+}

@@ -44,7 +44,10 @@ const unreadable = (session) => {
 function stopped(session, step) {
   session.ended = true;
   session.problem = step.problem;
-  return { ...step, status: `Stopped at byte ${step.problem.offset.toLocaleString('en')}.` };
+  const { offset } = step.problem;
+  const where = offset < FORMAT.headerSize ? 'in the header'
+    : `at record ${(Math.floor((offset - FORMAT.headerSize) / FORMAT.recordSize) + 1).toLocaleString('en')}`;
+  return { ...step, status: `Stopped ${where}, byte ${offset.toLocaleString('en')}.` };
 }
 
 export async function replayHeader(session) {

@@ -41,7 +41,15 @@ export function shownCharacter(code, encoding) {
   if (code < 0x20 || code === 0x7F || (code >= 0x80 && code < 0xA0 && encoding !== '8-bit')) return '(control)';
   if (encoding === '8-bit' && code >= 0x80) return windows1252(code);
   if (code >= 0xD800 && code < 0xE000) return '(half of a pair)';
-  return String.fromCodePoint(code);
+  const character = String.fromCodePoint(code);
+  // Characters that show nothing of their own, by the browser's Unicode
+  // properties: named, or a mark on a dotted circle as text2macro reports it.
+  if (/\p{Variation_Selector}/u.test(character)) return '(variation selector)';
+  if (/\p{M}/u.test(character)) return `◌${character}`;
+  if (/[\p{Default_Ignorable_Code_Point}\p{Cf}]/u.test(character)) return '(invisible)';
+  if (/[\p{Zl}\p{Zp}]/u.test(character)) return '(line break)';
+  if (/\p{Zs}/u.test(character)) return '(space)';
+  return character;
 }
 
 // What happened to a character without a key: skipped, or typed as its spelling.

@@ -201,6 +201,14 @@ function previewOf(first, reading) {
   return reading.encoding === 'UTF-8' ? Array.from(text).slice(0, PREVIEW_UNITS) : text.slice(0, PREVIEW_UNITS);
 }
 
+const isHighHalf = (code) => code >= 0xD800 && code < 0xDC00;
+const isLowHalf = (code) => code >= 0xDC00 && code < 0xE000;
+
+// The character of a pair of UTF-16 halves, where the first stands.
+const joinPair = (high, low) => ({
+  ...high, code: 0x10000 + ((high.code - 0xD800) << 10) + (low.code - 0xDC00), units: 2,
+});
+
 // Whether all `bytes` are ASCII.
 function allAscii(bytes) {
   for (const byte of bytes) if (byte >= 0x80) return false;
@@ -222,6 +230,21 @@ async function convertOnce(job, reading, output) {
   const distinct = new Map();  // grows with the distinct characters only
   const previewMacro = [];
   let previewMacroSize = 0;
+  const utf16 = reading.utf16le || reading.encoding.startsWith('UTF-16');
+  let highHalf = null;  // the first half of a pair, until the next place shows whether the second follows
+  // A place of the table and the marks: a character without a key, or the
+  // pair that `pair` made of it and the next.
+  const takePlace = (half, pair = null) => {
+    const place = pair ?? half;
+    if (place.spelled) counts.spelled += 1;
+    else counts.reported += 1;
+    if (places.length < MARKED_PLACES) places.push(place);
+    // As text2macro's summary: each distinct character once, counted,
+    // where it first stands. A character's fate is its code's alone.
+    const seen = distinct.get(place.code);
+    if (seen) seen.count += 1;
+    else distinct.set(place.code, { code: place.code, count: 1, line: place.line, column: place.column, spelled: place.spelled });
+  };
   // The page says in its own words what the input looks like: no notes.
   const conversion = startConversion({ utf8: reading.utf8, utf16le: reading.utf16le, translit: job.translit, language: job.language, notes: false }, {
     macro(view) {
@@ -234,14 +257,15 @@ async function convertOnce(job, reading, output) {
     reports(bytes, taken) {
       counts.reportSize += bytes.length;
       for (const place of taken) {
-        if (place.spelled) counts.spelled += 1;
-        else counts.reported += 1;
-        if (places.length < MARKED_PLACES) places.push(place);
-        // As text2macro's summary: each distinct character once, counted,
-        // where it first stands. A character's fate is its code's alone.
-        const seen = distinct.get(place.code);
-        if (seen) seen.count += 1;
-        else distinct.set(place.code, { code: place.code, count: 1, line: place.line, column: place.column, spelled: place.spelled });
+        // UTF-16 reports each half of a pair: the page counts the character.
+        if (highHalf) {
+          const pair = isLowHalf(place.code) && place.index === highHalf.index + 1 ? joinPair(highHalf, place) : null;
+          takePlace(highHalf, pair);
+          highHalf = null;
+          if (pair) continue;
+        }
+        if (utf16 && isHighHalf(place.code)) highHalf = place;
+        else takePlace(place);
       }
     },
   });
@@ -304,6 +328,7 @@ async function convertOnce(job, reading, output) {
       }
     }
     const { unitCount, characterCount, mode } = conversion.finish();
+    if (highHalf) takePlace(highHalf);
     const characters = [...distinct.values()].slice(0, LISTED_CHARACTERS);
     for (const listed of [...places, ...characters]) if (listed.spelled) listed.spelling = spelling(listed.code, mode);
     return {

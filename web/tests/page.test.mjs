@@ -22,6 +22,9 @@ const SIGNATURE = Buffer.from('Ixo-KeyMacro\0\0\0\0', 'latin1');
 
 let server;
 let context;
+// While set, the worker's request for the core's module waits here until
+// released: the page is then up, and its worker still loading.
+let workerCoreGate = null;
 let page;
 let origin;
 
@@ -88,7 +91,15 @@ before(async () => {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'content-type': TYPES[extname(path)] ?? 'text/html' }).end(body);
+    const answer = () => response.writeHead(200, { 'content-type': TYPES[extname(path)] ?? 'text/html' }).end(body);
+    // The worker imports the core itself (its referrer is the worker's
+    // script), through the service worker once one is active.
+    if (workerCoreGate && path.endsWith('text2macro.mjs') && /\/worker\.js$/.test(request.headers.referer ?? '')) {
+      workerCoreGate.held.push(answer);
+      workerCoreGate.arrived();
+      return;
+    }
+    answer();
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   origin = `http://127.0.0.1:${server.address().port}`;
@@ -230,9 +241,16 @@ test('files are read as they are: a UTF-16 mark, else valid UTF-8, else 8-bit; o
   ];
   try {
     for (const [encoding, bytes, note, args, input] of cases) {
-      await page.selectOption('#encoding', encoding);
       const name = `${encoding}-${bytes.length}.txt`;
       await chooseText(name, bytes);
+      // The menu is the file's: it is offered once one is chosen, and a
+      // change converts the file again.
+      assert.equal(await page.isDisabled('#encoding'), false);
+      if (await page.inputValue('#encoding') !== encoding) {
+        await page.$eval('#summary', (summary) => { summary.textContent = ''; });
+        await page.selectOption('#encoding', encoding);
+        await page.waitForFunction((file) => document.getElementById('summary').textContent.startsWith(`${file}:`), name);
+      }
       assert.equal(await text('#encoding-note'), note, name);
       assert.deepEqual((await download()).bytes, native('text2macro', input, args).stdout, name);
     }
@@ -355,6 +373,7 @@ test('a new request replaces the old at once, and Cancel stops one', async () =>
   await page.screenshot({ path: join(screenshots, 'working-1366.png'), fullPage: true });
   await page.click('#cancel');
   assert.equal(await text('#summary'), 'Cancelled: big.txt was not converted.');
+  assert.equal(await text('#source'), '', 'no note says that results are about the cancelled file');
   await page.screenshot({ path: join(screenshots, 'cancelled-1366.png'), fullPage: true });
   // An option changed after Cancel converts nothing: the cancelled file is not
   // taken up again (a conversion would say so at once, in the change's handler).
@@ -515,7 +534,11 @@ test('a macro larger than 2 GB is checked to its end, as macro2text checks it', 
   await page.waitForFunction(() => /header is good/.test(document.getElementById('replay-status').textContent));
   await page.click('#replay-fault');
   await page.waitForFunction(() => !document.getElementById('replay-problem').hidden, null, { timeout: 120000 });
-  assert.equal(await text('#replay-status'), `Stopped at byte ${size.toLocaleString('en')}.`);
+  // The fault names its record, as Go to record counts them, and its byte.
+  const faultRecord = Math.floor((size - 16) / 8) + 1;
+  assert.equal(await text('#replay-status'), `Stopped at record ${faultRecord.toLocaleString('en')}, byte ${size.toLocaleString('en')}.`);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'replay-restart',
+    'To the fault, disabled by the end it reaches, hands the focus to From the start');
   assert.match(await text('#replay-problem'), new RegExp(`offset ${size}: `));
   await page.screenshot({ path: join(screenshots, 'replay-fault-1366.png'), fullPage: false });
   await page.click('#replay-restart');
@@ -554,6 +577,10 @@ test('the example shows a character skipped and characters typed as the nearest'
     const happened = await page.$$eval('#places tbody tr', (rows) => rows.map((row) => row.cells[4].textContent));
     assert.ok(happened.includes('skipped') && happened.includes('typed as “e”'), happened.join(', '));
     await page.screenshot({ path: join(screenshots, 'example-1366.png'), fullPage: true });
+    // The next text has the box as the user left it before the example.
+    await typeText('the next text');
+    assert.equal(await page.isChecked('#translit'), false);
+    assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from('the next text'), ['-u']).stdout);
   } finally {
     await page.uncheck('#translit');
     await flushWorker();
@@ -578,9 +605,23 @@ test('characters are counted alike in UTF-8 and UTF-16: a pair is one character'
   const utf16 = Buffer.concat([Buffer.from([0xFF, 0xFE]), Buffer.from(words, 'utf16le')]);
   await chooseText('eight.txt', Buffer.from(words));
   const eight = (await text('#summary')).match(/: ([\d,]+) characters/)[1];
+  const table = () => page.$$eval('#places tbody tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  const eightRows = await table();
+  const eightMarks = await page.$$eval('#marked mark', (marks) => marks.map((mark) => mark.textContent));
+  const eightSkipped = await text('#skipped-count');
   await chooseText('sixteen.txt', utf16);
   assert.equal((await text('#summary')).match(/: ([\d,]+) characters/)[1], eight);
   assert.equal(eight, String([...words].length));
+  // The table, the count and the marks: a pair is one character, never halves.
+  assert.deepEqual(await table(), eightRows);
+  assert.equal(await text('#skipped-count'), eightSkipped);
+  assert.deepEqual(await page.$$eval('#marked mark', (marks) => marks.map((mark) => mark.textContent)), eightMarks);
+  assert.ok(eightRows.some((row) => row[0] === '😀' && row[1] === 'U+1F600'), JSON.stringify(eightRows));
+  // Different characters of one first half stay apart, each counted.
+  const emoji = Buffer.concat([Buffer.from([0xFF, 0xFE]), Buffer.from('😀 😁 😀 🙂 x\n', 'utf16le')]);
+  await chooseText('emoji.txt', emoji);
+  assert.deepEqual((await table()).map((row) => [row[1], row[2]]), [['U+1F600', '2'], ['U+1F601', '1'], ['U+1F642', '1']]);
+  assert.equal(await text('#places-size'), '3 different characters, 4 times in all.');
 });
 
 test('an 8-bit file is read in one pass from its first byte beyond ASCII', async () => {
@@ -600,7 +641,7 @@ test('on a phone the results come into view when they are ready', async () => {
     assert.ok(top > -1 && top < 740, `the results are at ${top}`);
     // The keys keep at least the page's text size; the picture scrolls sideways.
     const sizes = await page.evaluate(() => {
-      const picture = document.querySelector('#keyboard svg');
+      const picture = document.querySelector('#keyboard svg:not(.kb-pinned)');
       const scale = picture.getBoundingClientRect().width / picture.viewBox.baseVal.width;
       const size = (selector) => scale * parseFloat(getComputedStyle(document.querySelector(selector)).fontSize);
       const box = document.getElementById('keyboard');
@@ -618,6 +659,24 @@ test('on a phone the results come into view when they are ready', async () => {
     assert.ok(sizes.shifted >= 12 && sizes.legend >= 12, `shifted characters ${sizes.shifted} px, legend ${sizes.legend} px`);
     assert.ok(sizes.key >= sizes.button, `keys of ${sizes.key} px beside buttons of ${sizes.button} px`);
     assert.ok(sizes.scrolls, 'the keyboard scrolls sideways');
+    // Scrolled to its right end, the keyboard keeps its group labels in view,
+    // and its note is a paragraph that fits the screen.
+    const pinned = await page.evaluate(() => {
+      const box = document.getElementById('keyboard');
+      box.scrollLeft = box.scrollWidth;
+      const frame = box.getBoundingClientRect();
+      const labels = [...box.querySelectorAll('.kb-pinned .kb-group')].map((label) => {
+        const at = label.getBoundingClientRect();
+        return { text: label.textContent, inside: at.left >= frame.left - 0.5 && at.right <= frame.right + 0.5 };
+      });
+      const note = document.getElementById('keyboard-note').getBoundingClientRect();
+      box.scrollLeft = 0;
+      return { labels, note: [note.left, note.right, window.innerWidth] };
+    });
+    assert.deepEqual(pinned.labels.map((label) => label.text), ['group 3', 'group 2', 'group 1', 'group 0']);
+    assert.ok(pinned.labels.every((label) => label.inside), JSON.stringify(pinned.labels));
+    assert.ok(pinned.note[0] >= 0 && pinned.note[1] <= pinned.note[2], `the note spans ${pinned.note}`);
+    assert.match(await text('#keyboard-note'), /^Small blue character: typed by a stroke of shift/);
     const table = await page.$eval('#places', (places) => [places.parentElement.scrollWidth, places.parentElement.clientWidth]);
     assert.ok(table[0] <= table[1], `the table of characters fits the width: ${table}`);
     await page.screenshot({ path: join(screenshots, 'file-375.png'), fullPage: false });
@@ -626,6 +685,182 @@ test('on a phone the results come into view when they are ready', async () => {
     await page.click('#replay-play');
     await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The end'));
     await page.screenshot({ path: join(screenshots, 'replay-375.png'), fullPage: false });
+  } finally {
+    await page.setViewportSize({ width: 1366, height: 900 });
+  }
+});
+
+// Opens the page in a tab of its own whose worker cannot load the core
+// until `release()`; resolves once the page is up and its worker waits.
+async function openWithCoreHeld(width) {
+  let arrived;
+  const gate = { held: [], arrived: null };
+  const waiting = new Promise((resolve) => { arrived = resolve; });
+  gate.arrived = arrived;
+  workerCoreGate = gate;
+  const tab = await context.newPage();
+  tab.on('pageerror', (error) => assert.fail(`error in the tab: ${error.message}`));
+  await tab.setViewportSize({ width, height: width < 500 ? 740 : 900 });
+  await tab.goto(`${origin}/index.html`);
+  await tab.waitForSelector('#keyboard .kb-key');
+  await waiting;
+  const release = () => {
+    workerCoreGate = null;
+    for (const answer of gate.held.splice(0)) answer();
+  };
+  return { tab, release };
+}
+
+test('a request in the page\'s first moments waits for the core and is answered, at both widths', async () => {
+  for (const width of [1366, 375]) {
+    const { tab, release } = await openWithCoreHeld(width);
+    try {
+      // Clicked and typed while the worker is still loading its core.
+      await tab.click('#example');
+      assert.equal(await tab.textContent('#summary'), 'Converting the typed text…');
+      // Edited too: its request leaves the page (the summary says so again)
+      // while the core is still held.
+      await tab.evaluate(() => {
+        window.requestsSent = 0;
+        new MutationObserver(() => { window.requestsSent += 1; })
+          .observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
+      });
+      await tab.focus('#text');
+      await tab.keyboard.type('x');
+      await tab.waitForFunction(() => window.requestsSent > 0);
+      const typed = await tab.inputValue('#text');
+      assert.ok(typed.includes('x'));
+      // The edited text, without the example's nearest characters: its
+      // answer comes last, whenever its request left the page.
+      const expected = native('text2macro', Buffer.from(typed), ['-u']).stdout;
+      const types = native('macro2text', expected).stdout.toString('latin1');
+      release();
+      await tab.waitForFunction((shown) => document.getElementById('typed').textContent === shown, types);
+      const [file] = await Promise.all([tab.waitForEvent('download'), tab.click('#download')]);
+      assert.deepEqual(readFileSync(await file.path()), expected);
+    } finally {
+      release();
+      await tab.close();
+    }
+  }
+});
+
+test('at 375 px nothing is wider than the screen but the keyboard\'s own box', async () => {
+  const { tab, release } = await openWithCoreHeld(375);
+  release();
+  const overflow = () => tab.evaluate(() => {
+    const wide = [...document.querySelectorAll('body *')].filter((element) => {
+      if (element.closest('#keyboard')) return false;
+      const box = element.getBoundingClientRect();
+      return box.width > 0 && (box.right > window.innerWidth + 0.5 || box.left < -0.5);
+    }).map((element) => element.id || element.tagName);
+    return { page: document.documentElement.scrollWidth, screen: window.innerWidth, wide };
+  });
+  try {
+    const states = [];
+    states.push(['empty', await overflow()]);
+    await tab.check('#translit');
+    await tab.fill('#text', 'Щука “naïve” — ½ 😀 and a long line of text without any break at all_____________________');
+    await tab.waitForFunction(() => document.getElementById('summary').textContent.startsWith('The typed text:'));
+    await tab.selectOption('#language', 'uk');
+    await tab.waitForFunction(() => document.getElementById('summary').textContent.startsWith('The typed text:'));
+    states.push(['the nearest characters, a language', await overflow()]);
+    await tab.click('#replay-macro');
+    await tab.waitForFunction(() => /header is good/.test(document.getElementById('replay-status').textContent));
+    states.push(['a replay', await overflow()]);
+    for (const [state, found] of states) {
+      assert.ok(found.page <= found.screen, `${state}: the page is ${found.page} px wide on a screen of ${found.screen}`);
+      assert.deepEqual(found.wide, [], `${state}: wider than the screen`);
+    }
+    await tab.screenshot({ path: join(screenshots, 'options-375.png'), fullPage: true });
+  } finally {
+    await tab.close();
+  }
+});
+
+test('keyboard users keep their place: the replay\'s buttons hand the focus on', async () => {
+  await typeText('Focus, then play.\n');
+  await page.focus('#replay-macro');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /header is good/.test(document.getElementById('replay-status').textContent));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'replay-play', 'Replay it hands on to Play');
+  // A jump holds Play until it is over: Play cannot start a replay that nothing drives.
+  assert.equal(await page.evaluate(() => {
+    document.getElementById('replay-end').focus();
+    document.getElementById('replay-end').click();
+    return document.getElementById('replay-play').disabled;
+  }), true);
+  await page.waitForFunction(() => document.getElementById('replay-status').textContent.startsWith('The end'));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'replay-restart', 'To the end hands on to From the start');
+  assert.equal(await page.isDisabled('#replay-end'), true);
+
+  const name = 'press_while_down.macro';
+  await checkMacro(name, readFileSync(join(fixtures, 'macros', name)));
+  await page.focus('#replay-checked');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /header is good/.test(document.getElementById('replay-status').textContent));
+  await page.focus('#replay-fault');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#replay-problem:not([hidden])');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'replay-restart', 'To the fault hands on to From the start');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /header is good/.test(document.getElementById('replay-status').textContent));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'replay-play', 'From the start hands on to Play');
+});
+
+test('the page has its own dark background, and axe finds nothing in dark mode either', async () => {
+  await page.emulateMedia({ colorScheme: 'dark' });
+  try {
+    const background = await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
+    assert.equal(background, 'rgb(18, 18, 18)');
+    await expectAccessible('dark mode, as the last test left the page');
+    await typeText('Dark: “naïve” 😀_\n');
+    await expectAccessible('dark mode with results');
+    const name = 'press_while_down.macro';
+    await page.setInputFiles('#macro-file', { name, mimeType: 'application/octet-stream', buffer: readFileSync(join(fixtures, 'macros', name)) });
+    await page.waitForFunction(() => /not a good macro/.test(document.getElementById('check-sentence').textContent));
+    await expectAccessible('dark mode with a problem');
+    await page.screenshot({ path: join(screenshots, 'dark-1366.png'), fullPage: true });
+  } finally {
+    await page.emulateMedia({ colorScheme: 'light' });
+  }
+});
+
+test('the language menu and the encoding menu say why they wait', async () => {
+  await typeText('plain');
+  assert.equal(await page.isDisabled('#language'), true);
+  assert.match(await text('#language-hint'), /^Turn on the nearest characters to choose/);
+  assert.equal(await page.isDisabled('#encoding'), true, 'a typed text is UTF-8: no encoding to choose');
+  assert.equal(await visible('#encoding-hint'), true);
+  await page.check('#translit');
+  try {
+    assert.match(await text('#language-hint'), /^Without a choice, Cyrillic is spelled as Russian/);
+    await chooseText('chosen.txt', Buffer.from('a file'));
+    assert.equal(await page.isDisabled('#encoding'), false);
+    assert.equal(await visible('#encoding-hint'), false);
+  } finally {
+    await page.uncheck('#translit');
+    await flushWorker();
+  }
+});
+
+test('on a phone a big conversion shows its work in view: the words, then the bar, then Cancel', async () => {
+  await page.setViewportSize({ width: 375, height: 740 });
+  try {
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const line = 'A line of a big text, long enough to take a while.\n';
+    await page.setInputFiles('#text-file', { name: 'big-phone.txt', mimeType: 'text/plain',
+      buffer: Buffer.from(line.repeat(Math.ceil((24 << 20) / line.length))) });
+    await page.waitForSelector('#progress-box:not([hidden])');
+    const boxes = await page.evaluate(() => ['progress-text', 'progress', 'cancel'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return { id, top: box.top, bottom: box.bottom };
+    }));
+    for (const box of boxes) assert.ok(box.top >= 0 && box.bottom <= 740, `${box.id} in view: ${box.top} to ${box.bottom}`);
+    assert.ok(boxes[0].bottom <= boxes[1].top && boxes[1].bottom <= boxes[2].top, JSON.stringify(boxes));
+    await page.screenshot({ path: join(screenshots, 'working-375.png') });
+    await page.click('#cancel');
+    assert.equal(await text('#source'), '');
   } finally {
     await page.setViewportSize({ width: 1366, height: 900 });
   }

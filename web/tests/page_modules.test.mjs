@@ -19,6 +19,10 @@ test('sizes, counts and characters in words', () => {
     [0xE9, '8-bit', 'é', '0xE9'], [0x93, '8-bit', '“', '0x93'], [0x93, 'UTF-8', '(control)', 'U+0093'],
     [0x80000093, 'UTF-8', '(not UTF-8)', 'byte 0x93'], [0xD83D, 'UTF-16LE', '(half of a pair)', 'U+D83D'],
     [0x1F600, 'UTF-8', '😀', 'U+1F600'], [0x09, 'UTF-8', 'tab', 'U+0009'], [0xA0, '8-bit', 'no-break space', '0xA0'],
+    // What shows nothing of its own is named, never an empty cell.
+    [0xFE0F, 'UTF-8', '(variation selector)', 'U+FE0F'], [0xE0100, 'UTF-8', '(variation selector)', 'U+E0100'],
+    [0x0301, 'UTF-8', '◌\u0301', 'U+0301'], [0x200B, 'UTF-8', '(invisible)', 'U+200B'],
+    [0x2028, 'UTF-8', '(line break)', 'U+2028'], [0x2003, 'UTF-8', '(space)', 'U+2003'],
   ]) {
     assert.equal(words.shownCharacter(code, encoding), shown, `${code} in ${encoding}`);
     assert.equal(words.codeText(code, encoding), coded, `${code} in ${encoding}`);
@@ -39,9 +43,26 @@ test('sizes, counts and characters in words', () => {
     '50 bytes of 100 bytes read; 1 character typed so far; about 1 second left.');
 });
 
+test('a request waits for the worker to be ready, and only the newest goes then', () => {
+  const posted = [];
+  const requests = openRequests({ postMessage: (message) => posted.push(message) });
+  send(requests, { kind: 'convert', name: 'a' });
+  const second = send(requests, { kind: 'convert', name: 'b' });
+  assert.deepEqual(posted, [], 'nothing goes to a worker that is loading');
+  assert.equal(take(requests, { kind: 'ready' }), null);
+  assert.deepEqual(posted, [second]);
+  assert.deepEqual(take(requests, { kind: 'converted', id: second.id }), { kind: 'answer', request: second });
+  const cancelled = openRequests({ postMessage: (message) => posted.push(message) });
+  send(cancelled, { kind: 'check', name: 'c' });
+  cancel(cancelled);
+  take(cancelled, { kind: 'ready' });
+  assert.equal(posted.at(-1).kind, 'cancel', 'a request cancelled while it waited never runs');
+});
+
 test('only the newest request is answered; a cancelled one never is', () => {
   const posted = [];
   const requests = openRequests({ postMessage: (message) => posted.push(message) });
+  take(requests, { kind: 'ready' });
   const first = send(requests, { kind: 'convert', name: 'a' });
   const second = send(requests, { kind: 'check', name: 'b' });
   assert.deepEqual(posted.map((message) => message.id), [first.id, second.id]);
@@ -79,7 +100,10 @@ test('a replay steps through a macro, says each record, and ends where macro2tex
   await replayHeader(broken);
   const stopped = await stepAll(broken);
   assert.deepEqual(stopped.problem, play(damaged).problem);
-  assert.equal(stopped.status, `Stopped at byte ${play(damaged).problem.offset}.`);
+  const { offset } = play(damaged).problem;
+  assert.equal(stopped.status, `Stopped at record ${(offset - 16) / 8 + 1}, byte ${offset}.`);
+  const short = openReplay(new Blob([damaged.subarray(0, 10)]), 'short.macro');
+  assert.equal((await replayHeader(short)).status, 'Stopped in the header, byte 0.');
 });
 
 test('a jump goes to a record, to the end or to the fault, and steps on from there as if stepped', async () => {
