@@ -48,7 +48,7 @@ function sendJob(job) {
   $('progress').removeAttribute('value');
   $('progress-text').textContent = large ? `Reading ${job.name}…` : '';
   // On a phone the progress is below the fold: bring the work into view.
-  if (large) bringIntoView($('progress-box'));
+  if (large) bringIntoView($('summary'));
 }
 
 function clearMacro(status) {

@@ -844,7 +844,7 @@ test('the language menu and the encoding menu say why they wait', async () => {
   }
 });
 
-test('on a phone a big conversion shows its work in view: the words, then the bar, then Cancel', async () => {
+test('a big conversion shows its work in view, also on a phone: the words, then the bar, then Cancel', async () => {
   await page.setViewportSize({ width: 375, height: 740 });
   try {
     await page.evaluate(() => window.scrollTo(0, 0));
@@ -852,12 +852,12 @@ test('on a phone a big conversion shows its work in view: the words, then the ba
     await page.setInputFiles('#text-file', { name: 'big-phone.txt', mimeType: 'text/plain',
       buffer: Buffer.from(line.repeat(Math.ceil((24 << 20) / line.length))) });
     await page.waitForSelector('#progress-box:not([hidden])');
-    const boxes = await page.evaluate(() => ['progress-text', 'progress', 'cancel'].map((id) => {
+    const boxes = await page.evaluate(() => ['summary', 'progress-text', 'progress', 'cancel'].map((id) => {
       const box = document.getElementById(id).getBoundingClientRect();
       return { id, top: box.top, bottom: box.bottom };
     }));
     for (const box of boxes) assert.ok(box.top >= 0 && box.bottom <= 740, `${box.id} in view: ${box.top} to ${box.bottom}`);
-    assert.ok(boxes[0].bottom <= boxes[1].top && boxes[1].bottom <= boxes[2].top, JSON.stringify(boxes));
+    for (let i = 1; i < boxes.length; ++i) assert.ok(boxes[i - 1].bottom <= boxes[i].top, JSON.stringify(boxes));
     await page.screenshot({ path: join(screenshots, 'working-375.png') });
     await page.click('#cancel');
     assert.equal(await text('#source'), '');
