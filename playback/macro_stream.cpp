@@ -49,7 +49,7 @@ bool read_records(MacroToText& reading, std::span<const unsigned char> records)
             set_out_end(reading, play_records(reading.player, step, out_end(reading)));
             break;
         case PlaybackOutput::Check:
-            (void)play_records(reading.player, step, out_end(reading));  // the text is not kept
+            (void)play_records(reading.player, step, nullptr);  // the text is not kept
             break;
         case PlaybackOutput::Events:
             set_out_end(reading, list_records(reading.player, reading.listing, step, out_end(reading)));

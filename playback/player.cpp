@@ -41,6 +41,7 @@ std::uint64_t read_double_word(const unsigned char* in)
 // the stroke table. Stops
 // before anything else: a stroke with a problem, a record that does not
 // begin a stroke, the last record of a block.
+template <bool KEEP_TEXT>
 const unsigned char* play_strokes(Player& player, const unsigned char* record, const unsigned char* end,
                                   unsigned char*& text)
 {
@@ -55,7 +56,7 @@ const unsigned char* play_strokes(Player& player, const unsigned char* record, c
     constexpr std::ptrdiff_t STROKE_SIZE = 2 * MACRO_RECORD_SIZE;
     bool stopped = false;
     while (!stopped && end - record >= STROKE_SIZE) {
-        StrokeBatches batches{record, out, state};
+        StrokeBatches batches{record, out, state, KEEP_TEXT};
         play_stroke_batches(batches, end);
         record = batches.record;
         out = batches.text;
@@ -79,8 +80,10 @@ const unsigned char* play_strokes(Player& player, const unsigned char* record, c
                 break;
             }
             const auto typed = static_cast<unsigned char>(outcome);
-            *out = typed;
-            out += typed != 0;
+            if constexpr (KEEP_TEXT) {
+                *out = typed;
+                out += typed != 0;
+            }
             if ((outcome & STROKE_CHANGES_STATE) != 0) {
                 state = static_cast<std::uint8_t>(outcome >> 8);
                 outcomes = STROKE_OUTCOMES[state].data();
@@ -103,7 +106,8 @@ unsigned char* play_records(Player& player, std::span<const unsigned char> recor
     const unsigned char* const end = record + records.size() / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE;
     while (record != end && !player.has_problem) {
         if (player.down_key == NO_KEY) {
-            record = play_strokes(player, record, end, text);
+            record = text != nullptr ? play_strokes<true>(player, record, end, text)
+                                     : play_strokes<false>(player, record, end, text);
             if (record == end)
                 break;
         }
@@ -111,7 +115,7 @@ unsigned char* play_records(Player& player, std::span<const unsigned char> recor
         const int typed = play_record(player, read_word(record), read_word(record + RECORD_EVENT_OFFSET));
         if (typed == PLAYBACK_STOPPED)
             break;
-        if (typed >= 0)
+        if (typed >= 0 && text != nullptr)
             *text++ = static_cast<unsigned char>(typed);
         player.offset += MACRO_RECORD_SIZE;
         record += MACRO_RECORD_SIZE;

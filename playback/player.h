@@ -172,9 +172,10 @@ bool play_header(Player& player, std::span<const unsigned char> start);
 
 // Plays the whole records of `records` (the first at `player.offset`; bytes
 // after the last whole record are left alone), writing each typed character
-// to `text`, which has room for one byte per record. Stops at the first
-// problem, with `player.offset` at its record. Returns the position after the
-// text written.
+// to `text`, which has room for one byte per record, or is null where only
+// the verdict is wanted (a check, which then skips typing). Stops at the
+// first problem, with `player.offset` at its record. Returns the position
+// after the text written.
 unsigned char* play_records(Player& player, std::span<const unsigned char> records, unsigned char* text);
 
 // Ends the playback after the last whole record: `trailing_bytes` (0 to 7)

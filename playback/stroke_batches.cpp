@@ -34,7 +34,8 @@ constexpr auto BATCH_KEYS = [] {
         keys[slot] = roles[static_cast<std::size_t>(key.role)];
         if (keys[slot] == 0)
             continue;
-        keys[slot] |= static_cast<unsigned char>(key.alone) | static_cast<unsigned>(static_cast<unsigned char>(key.lower)) << 8 |
+        keys[slot] |= static_cast<unsigned char>(key.alone) |
+                      static_cast<unsigned>(static_cast<unsigned char>(key.lower)) << 8 |
                       static_cast<unsigned>(static_cast<unsigned char>(key.shifted)) << 16 |
                       (key.shifted != 0 ? KEY_HAS_SHIFTED : 0);
     }
@@ -81,7 +82,7 @@ T2M_AVX2 inline __m256i each_stroke(unsigned mask)
 // Each 32-byte load holds two strokes of four words: tag, press event, tag,
 // release event. The strokes' words are gathered into vectors of eight, in
 // the strokes' order; the masks have bit i for stroke i.
-T2M_AVX2 void play_batches_avx2(StrokeBatches& batches, const unsigned char* end)
+template <bool KEEP_TEXT> T2M_AVX2 void play_batches_avx2(StrokeBatches& batches, const unsigned char* end)
 {
     const __m256i tag = _mm256_set1_epi32(static_cast<int>(EVENT_TAG));
     const __m256i key_down = _mm256_set1_epi32(static_cast<int>(KEY_DOWN));
@@ -108,7 +109,8 @@ T2M_AVX2 void play_batches_avx2(StrokeBatches& batches, const unsigned char* end
         const __m256 presses23 = _mm256_castsi256_ps(_mm256_unpacklo_epi64(strokes45, strokes67));
         const __m256 releases01 = _mm256_castsi256_ps(_mm256_unpackhi_epi64(strokes01, strokes23));
         const __m256 releases23 = _mm256_castsi256_ps(_mm256_unpackhi_epi64(strokes45, strokes67));
-        const __m256i press_tags = _mm256_castps_si256(_mm256_shuffle_ps(presses01, presses23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i press_tags =
+            _mm256_castps_si256(_mm256_shuffle_ps(presses01, presses23, _MM_SHUFFLE(2, 0, 2, 0)));
         const __m256i presses = _mm256_castps_si256(_mm256_shuffle_ps(presses01, presses23, _MM_SHUFFLE(3, 1, 3, 1)));
         const __m256i release_tags =
             _mm256_castps_si256(_mm256_shuffle_ps(releases01, releases23, _MM_SHUFFLE(2, 0, 2, 0)));
@@ -122,18 +124,19 @@ T2M_AVX2 void play_batches_avx2(StrokeBatches& batches, const unsigned char* end
                              _mm256_cmpeq_epi32(_mm256_and_si256(releases_loaded, never_released), zero)));
         const __m256i releases = _mm256_permutevar8x32_epi32(releases_loaded, in_stroke_order);
         const __m256i lines = _mm256_and_si256(releases, line_bits);
-        const __m256i one_line = _mm256_andnot_si256(
-            _mm256_cmpeq_epi32(lines, zero), _mm256_cmpeq_epi32(_mm256_and_si256(lines, _mm256_sub_epi32(lines, one)), zero));
+        const __m256i one_line =
+            _mm256_andnot_si256(_mm256_cmpeq_epi32(lines, zero),
+                                _mm256_cmpeq_epi32(_mm256_and_si256(lines, _mm256_sub_epi32(lines, one)), zero));
         // The line is the position of the mask's bit: its exponent as a float.
         const __m256i line = _mm256_sub_epi32(_mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(lines)), 23),
                                               _mm256_set1_epi32(127));
-        const __m256i slot = _mm256_or_si256(_mm256_and_si256(line, _mm256_set1_epi32(15)),
-                                             _mm256_and_si256(_mm256_srli_epi32(releases, KEY_GROUP_SHIFT - 4),
-                                                              _mm256_set1_epi32(0x30)));
+        const __m256i slot = _mm256_or_si256(
+            _mm256_and_si256(line, _mm256_set1_epi32(15)),
+            _mm256_and_si256(_mm256_srli_epi32(releases, KEY_GROUP_SHIFT - 4), _mm256_set1_epi32(0x30)));
         const __m256i keys = _mm256_i32gather_epi32(reinterpret_cast<const int*>(BATCH_KEYS.data()), slot, 4);
-        const __m256i good = _mm256_andnot_si256(
-            _mm256_cmpeq_epi32(keys, zero),
-            _mm256_and_si256(_mm256_permutevar8x32_epi32(formed, in_stroke_order), one_line));
+        const __m256i good =
+            _mm256_andnot_si256(_mm256_cmpeq_epi32(keys, zero),
+                                _mm256_and_si256(_mm256_permutevar8x32_epi32(formed, in_stroke_order), one_line));
         const unsigned typing = top_bits(keys);
         const unsigned shift = top_bits(_mm256_slli_epi32(keys, 1));
         const unsigned case_a = top_bits(_mm256_slli_epi32(keys, 2));
@@ -143,8 +146,9 @@ T2M_AVX2 void play_batches_avx2(StrokeBatches& batches, const unsigned char* end
         // the player keeps: the first of them ends the batch early.
         const unsigned after_shift = (shift << 1 | (pending == 1 ? 1u : 0u)) & 0xFF;
         const unsigned after_case_a = (case_a << 1 | (pending == 2 ? 1u : 0u)) & 0xFF;
-        const unsigned broken = (~top_bits(good) | (after_shift & ~has_shifted) | (after_case_a & ~case_b) |
-                                 (case_b & ~after_case_a)) & 0xFF;
+        const unsigned broken =
+            (~top_bits(good) | (after_shift & ~has_shifted) | (after_case_a & ~case_b) | (case_b & ~after_case_a)) &
+            0xFF;
         const unsigned count = broken != 0 ? static_cast<unsigned>(std::countr_zero(broken)) : 8u;
         if (count == 0)
             break;
@@ -154,16 +158,19 @@ T2M_AVX2 void play_batches_avx2(StrokeBatches& batches, const unsigned char* end
         toggled ^= toggled << 2;
         toggled ^= toggled << 4;
         const unsigned in_lower_case = ((toggled << 1) ^ (lower != 0 ? 0xFFu : 0u)) & 0xFF;
-        const __m256i shifted = each_stroke(after_shift);
-        const __m256i byte_of = _mm256_or_si256(
-            _mm256_and_si256(shifted, _mm256_set1_epi32(16)),
-            _mm256_andnot_si256(shifted, _mm256_and_si256(each_stroke(in_lower_case), _mm256_set1_epi32(8))));
-        const __m256i front = _mm256_shuffle_epi8(_mm256_srlv_epi32(keys, byte_of), first_bytes);
-        const __m128i typed = _mm_unpacklo_epi32(_mm256_castsi256_si128(front), _mm256_extracti128_si256(front, 1));
-        const unsigned typed_kept = typing & kept;
-        const __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(TYPED_IN_ORDER[typed_kept].data()));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(typed, order));
-        out += std::popcount(typed_kept);
+        // A check only needs the verdict: the characters are not packed.
+        if constexpr (KEEP_TEXT) {
+            const __m256i shifted = each_stroke(after_shift);
+            const __m256i byte_of = _mm256_or_si256(
+                _mm256_and_si256(shifted, _mm256_set1_epi32(16)),
+                _mm256_andnot_si256(shifted, _mm256_and_si256(each_stroke(in_lower_case), _mm256_set1_epi32(8))));
+            const __m256i front = _mm256_shuffle_epi8(_mm256_srlv_epi32(keys, byte_of), first_bytes);
+            const __m128i typed = _mm_unpacklo_epi32(_mm256_castsi256_si128(front), _mm256_extracti128_si256(front, 1));
+            const unsigned typed_kept = typing & kept;
+            const __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(TYPED_IN_ORDER[typed_kept].data()));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(typed, order));
+            out += std::popcount(typed_kept);
+        }
         lower ^= static_cast<unsigned>(std::popcount(toggles)) & 1u;
         const unsigned last = 1u << (count - 1);
         pending = (shift & last) != 0 ? 1u : (case_a & last) != 0 ? 2u : 0u;
@@ -182,8 +189,8 @@ T2M_AVX2 void play_batches_avx2(StrokeBatches& batches, const unsigned char* end
 
 bool has_avx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                            __builtin_cpu_supports("popcnt");
+    static const bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
     return has;
 }
 
@@ -196,8 +203,12 @@ bool has_avx2()
 void play_stroke_batches(StrokeBatches& batches, const unsigned char* end)
 {
 #ifdef T2M_STROKE_BATCHES_AVX2
-    if (has_avx2())
-        play_batches_avx2(batches, end);
+    if (has_avx2()) {
+        if (batches.keep_text)
+            play_batches_avx2<true>(batches, end);
+        else
+            play_batches_avx2<false>(batches, end);
+    }
 #else
     (void)batches;
     (void)end;

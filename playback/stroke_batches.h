@@ -13,14 +13,16 @@ namespace t2m {
 inline constexpr std::size_t STROKE_BATCH_SIZE = 8;
 
 // Plays whole batches of good strokes from `record` on, starting in stroke
-// state `state` (stroke_table.h) and writing what they type to `text`. Stops
-// before the first stroke that is not good and before a batch that `end`
-// cuts. Moves `record`, `text` and `state` past what it played; plays
-// nothing where the processor lacks the instructions (AVX2).
+// state `state` (stroke_table.h) and writing what they type to `text`
+// unless `keep_text` is false (a check). Stops before the first stroke that
+// is not good and before a batch that `end` cuts. Moves `record`, `text`
+// and `state` past what it played; plays nothing where the processor lacks
+// the instructions (AVX2).
 struct StrokeBatches {
     const unsigned char* record;
     unsigned char* text;
     std::uint8_t state;
+    bool keep_text;
 };
 void play_stroke_batches(StrokeBatches& batches, const unsigned char* end);
 

@@ -257,6 +257,19 @@ TEST(Player, BatchesStopWhereRecordByRecordDoes)
             ASSERT_EQ(played.problem.word, expected.problem.word);
             ASSERT_EQ(played.problem.key, expected.problem.key);
             ASSERT_EQ(played.problem.other_key, expected.problem.other_key);
+            // A check keeps no text and comes to the same verdict.
+            Player checker;
+            const std::size_t header_size = std::min(changed.size(), MACRO_HEADER_SIZE);
+            if (play_header(checker, std::span(changed.data(), header_size))) {
+                const std::span<const unsigned char> body(changed.data() + MACRO_HEADER_SIZE,
+                                                          changed.size() - MACRO_HEADER_SIZE);
+                const std::size_t whole = body.size() / MACRO_RECORD_SIZE * MACRO_RECORD_SIZE;
+                EXPECT_EQ(play_records(checker, body.first(whole), nullptr), nullptr);
+                finish_playback(checker, body.size() - whole);
+            }
+            ASSERT_EQ(checker.has_problem, expected.has_problem);
+            ASSERT_EQ(checker.problem.offset, expected.problem.offset);
+            ASSERT_EQ(checker.problem.word, expected.problem.word);
         };
         for (const auto& flip : flips) {
             Bytes changed = macro;
