@@ -38,9 +38,8 @@ std::uint64_t read_double_word(const unsigned char* in)
 
 // Plays whole good strokes from `record` on while the player is between
 // strokes: in batches where it can, otherwise a stroke at a time through
-// the stroke table. Stops
-// before anything else: a stroke with a problem, a record that does not
-// begin a stroke, the last record of a block.
+// the stroke table. Stops before anything else: a stroke with a problem, a
+// record that does not begin a stroke, the last record of a block.
 template <bool KEEP_TEXT>
 const unsigned char* play_strokes(Player& player, const unsigned char* record, const unsigned char* end,
                                   unsigned char*& text)

@@ -58,6 +58,10 @@ constexpr auto TYPED_IN_ORDER = [] {
 }();
 
 constexpr std::size_t BATCH_BYTES = STROKE_BATCH_SIZE * 2 * MACRO_RECORD_SIZE;
+// How far ahead the loads are asked for: a mapped file's pages come from
+// memory, and the processor's own prefetching stops at each 4 KiB page.
+// Found by trying 1, 2, 4 and 8 KiB on the benchmark's macro.
+constexpr std::size_t PREFETCH_DISTANCE = 8192;
 
 #define T2M_AVX2 __attribute__((target("avx2,bmi,popcnt")))
 
@@ -99,8 +103,8 @@ template <bool KEEP_TEXT> T2M_AVX2 void play_batches_avx2(StrokeBatches& batches
     unsigned lower = batches.state & 1u;
     unsigned pending = batches.state >> 1;  // PendingStroke
     while (static_cast<std::size_t>(end - record) >= BATCH_BYTES) {
-        _mm_prefetch(reinterpret_cast<const char*>(record + 8192), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(record + 8192 + 64), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(record + PREFETCH_DISTANCE), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(record + PREFETCH_DISTANCE + 64), _MM_HINT_T0);
         const __m256i strokes01 = load_strokes(record);
         const __m256i strokes23 = load_strokes(record + 32);
         const __m256i strokes45 = load_strokes(record + 64);

@@ -232,10 +232,8 @@ async function convertOnce(job, reading, output) {
   let previewMacroSize = 0;
   const utf16 = reading.utf16le || reading.encoding.startsWith('UTF-16');
   let highHalf = null;  // the first half of a pair, until the next place shows whether the second follows
-  // A place of the table and the marks: a character without a key, or the
-  // pair that `pair` made of it and the next.
-  const takePlace = (half, pair = null) => {
-    const place = pair ?? half;
+  // A place of the table and the marks: a character without a key.
+  const takePlace = (place) => {
     if (place.spelled) counts.spelled += 1;
     else counts.reported += 1;
     if (places.length < MARKED_PLACES) places.push(place);
@@ -260,7 +258,7 @@ async function convertOnce(job, reading, output) {
         // UTF-16 reports each half of a pair: the page counts the character.
         if (highHalf) {
           const pair = isLowHalf(place.code) && place.index === highHalf.index + 1 ? joinPair(highHalf, place) : null;
-          takePlace(highHalf, pair);
+          takePlace(pair ?? highHalf);
           highHalf = null;
           if (pair) continue;
         }
