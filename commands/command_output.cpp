@@ -95,6 +95,17 @@ bool output_is_the_input(const char* program, const MainOutput& output)
     return true;
 }
 
+bool stream_is_the_input(const char* program, Subject input, const MainOutput& output)
+{
+    const char* stream = output.path == nullptr && stream_writes_input(STANDARD_OUTPUT) ? "is also standard output"
+                         : stream_writes_input(STANDARD_ERROR)                          ? "is also standard error"
+                                                                                        : nullptr;
+    if (stream == nullptr)
+        return false;
+    (void)say_note(program, input, stream, "it would read back what it writes; write to another file");
+    return true;
+}
+
 bool open_main_output(const char* program, MainOutput& output)
 {
     if (output.path == nullptr)

@@ -49,6 +49,13 @@ bool open_main_input(const char* program, const char* path);
 // the input.
 bool output_is_the_input(const char* program, const MainOutput& output);
 
+// Whether a standard stream that the run writes (standard output, unless
+// -o names a file; standard error) is the very regular file being read, as
+// after `text2macro loop.txt >> loop.txt`; says so for `program`, naming
+// the input, if it is. The run would read back what it writes, without end
+// when the stream appends: it is refused before anything is written.
+bool stream_is_the_input(const char* program, Subject input, const MainOutput& output);
+
 // Opens the file of -o, if one was given; on failure says so for `program`
 // and returns false. A folder that takes no temporary file is named, with
 // the redirection that writes the file in place instead.

@@ -76,7 +76,7 @@ ExitStatus play(Run& run, const Macro2TextCommand& command)
 {
     if (!open_main_input(PROGRAM, command.file))
         return EXIT_STATUS_TROUBLE;
-    if (output_is_the_input(PROGRAM, run.output))
+    if (output_is_the_input(PROGRAM, run.output) || stream_is_the_input(PROGRAM, run.input, run.output))
         return EXIT_STATUS_TROUBLE;
     if (!open_main_output(PROGRAM, run.output))
         return EXIT_STATUS_TROUBLE;
@@ -89,13 +89,16 @@ ExitStatus play(Run& run, const Macro2TextCommand& command)
         (void)say_failure(PROGRAM, output_subject(run.output.path), "cannot write", run.write_failure);
         return EXIT_STATUS_TROUBLE;
     }
-    if (reading.player.has_problem)
-        say_problem(run, reading.player.problem);
+    // A read that failed stopped the playback where the bytes ended, and a
+    // file that became shorter under its mapping may show the player zeros
+    // it never held: only the failure is said.
     if (run.read_failure != 0) {
         (void)close_main_output(PROGRAM, run.output, false);
         (void)say_failure(PROGRAM, run.input, "cannot read", run.read_failure);
         return EXIT_STATUS_TROUBLE;
     }
+    if (reading.player.has_problem)
+        say_problem(run, reading.player.problem);
     // A file of -o holds only what a good macro types.
     if (!close_main_output(PROGRAM, run.output, !reading.player.has_problem))
         return EXIT_STATUS_TROUBLE;

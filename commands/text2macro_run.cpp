@@ -92,7 +92,7 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
     // untouched.
     if (!open_main_input(PROGRAM, command.text_path))
         return EXIT_STATUS_FAILURE;
-    if (output_is_the_input(PROGRAM, run.output))
+    if (output_is_the_input(PROGRAM, run.output) || stream_is_the_input(PROGRAM, run.input, run.output))
         return EXIT_STATUS_TROUBLE;
     // Before -o's file is opened: the signals the process ignores by now
     // are left alone there.

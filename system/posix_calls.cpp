@@ -75,7 +75,10 @@ extern "C" void remove_temporary_and_end(int signal_number)
 // The window of the input mapped while `take` reads it. Another program
 // may truncate the file meanwhile: the pages past its new end then raise
 // SIGBUS, which jumps back out of `take` to report the loss instead of
-// ending the process.
+// ending the process. The jump skips the frames of `take` without running
+// anything of theirs: it is sound only because nothing on that path (the
+// player and the sink it writes to) holds a destructor or a lock, and
+// everything it leaves half done is dropped with the run.
 constexpr std::size_t MAPPED_WINDOW_SIZE = 1024 * 1024;
 const unsigned char* volatile mapped_window = nullptr;
 volatile std::size_t mapped_window_size = 0;
@@ -86,11 +89,16 @@ extern "C" void leave_lost_input(int signal_number, siginfo_t* info, void*)
 {
     const auto* address = static_cast<const unsigned char*>(info->si_addr);
     const unsigned char* window = mapped_window;
-    if (window != nullptr && address >= window && address < window + mapped_window_size)
+    // Only a fault that the kernel raised (si_code > 0) on the window is the
+    // file's loss; a SIGBUS sent by kill or raise has an address of nothing.
+    if (info->si_code > 0 && window != nullptr && address >= window && address < window + mapped_window_size)
         siglongjmp(input_lost, 1);
-    // Not the input's: the fault comes again as the handler returns, and
-    // meets the action it had before.
+    // Not the input's: the action it had before takes it. A fault comes
+    // again as the handler returns; a sent signal is sent again, and
+    // arrives once the handler returns.
     ::sigaction(signal_number, &bus_action_before, nullptr);
+    if (info->si_code <= 0)
+        ::raise(signal_number);
 }
 
 // Hands one mapped window to `take`: 1 taken, 0 declined, -1 the file lost
@@ -310,6 +318,17 @@ int open_input(const char* path)
     return 0;
 }
 
+namespace {
+
+// The size of the input now, or -1 with errno where it cannot be looked at.
+off_t input_size()
+{
+    struct stat status {};
+    return ::fstat(input_fd, &status) == 0 ? status.st_size : -1;
+}
+
+}  // namespace
+
 MappedFeed feed_mapped_input(TakeInput take, void* context)
 {
     struct stat status {};
@@ -317,26 +336,37 @@ MappedFeed feed_mapped_input(TakeInput take, void* context)
     if (offset < 0 || ::fstat(input_fd, &status) != 0 || !S_ISREG(status.st_mode))
         return {MappedFeed::End::Unmapped, 0};
     const auto page = static_cast<off_t>(::sysconf(_SC_PAGESIZE));
+    // The file may be truncated at any time. The size is taken again before
+    // each window and after it, so that bytes the file no longer has are
+    // never handed on, and a window that the file lost part of (its last
+    // page then reads as zeros up to the page's end, the rest faults) is
+    // said as lost, whatever the player made of its zeros.
+    off_t size = status.st_size;
     for (;;) {
-        if (offset >= status.st_size) {
-            // The end as the file stood; it may have grown since.
-            if (::fstat(input_fd, &status) != 0 || offset >= status.st_size)
-                return {MappedFeed::End::Unmapped, 0};
-        }
+        const off_t now = input_size();
+        if (now < 0)
+            return {MappedFeed::End::Failed, errno};
+        if (now < size)
+            return {MappedFeed::End::Failed, INPUT_SHRANK};
+        size = now;
+        // At the end as the file stands, the rest (if it grows) is read.
+        if (offset >= size)
+            return {MappedFeed::End::Unmapped, 0};
         const off_t start = offset / page * page;
-        const std::size_t size = static_cast<std::size_t>(std::min<off_t>(status.st_size - start, MAPPED_WINDOW_SIZE));
-        void* window = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, input_fd, start);
+        const std::size_t window_size = static_cast<std::size_t>(std::min<off_t>(size - start, MAPPED_WINDOW_SIZE));
+        void* window = ::mmap(nullptr, window_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, input_fd, start);
         if (window == MAP_FAILED)
             return {MappedFeed::End::Unmapped, 0};
-        const int taken = take_window(static_cast<const unsigned char*>(window), size,
+        const int taken = take_window(static_cast<const unsigned char*>(window), window_size,
                                       static_cast<std::size_t>(offset - start), take, context);
-        ::munmap(window, size);
-        offset = start + static_cast<off_t>(size);
+        ::munmap(window, window_size);
+        offset = start + static_cast<off_t>(window_size);
+        const off_t after = input_size();
+        if (taken < 0 || (after >= 0 && after < offset))
+            return {MappedFeed::End::Failed, INPUT_SHRANK};
         // The input's offset follows what was handed on, as reading moves it.
         if (::lseek(input_fd, offset, SEEK_SET) < 0 && taken > 0)
             return {MappedFeed::End::Failed, errno};
-        if (taken < 0)
-            return {MappedFeed::End::Failed, INPUT_SHRANK};
         if (taken == 0)
             return {MappedFeed::End::Declined, 0};
     }
@@ -348,6 +378,14 @@ bool is_input_file(const char* path)
     struct stat named {};
     return ::fstat(input_fd, &input) == 0 && S_ISREG(input.st_mode) && ::stat(path, &named) == 0 &&
            named.st_dev == input.st_dev && named.st_ino == input.st_ino;
+}
+
+bool stream_writes_input(OutputStream stream)
+{
+    struct stat input {};
+    struct stat written {};
+    return ::fstat(input_fd, &input) == 0 && S_ISREG(input.st_mode) && ::fstat(stream.descriptor, &written) == 0 &&
+           written.st_dev == input.st_dev && written.st_ino == input.st_ino;
 }
 
 bool output_is_terminal(OutputStream stream)

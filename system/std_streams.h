@@ -44,6 +44,13 @@ int open_input(const char* path);
 // nothing yet, or where either cannot be looked at.
 bool is_input_file(const char* path);
 
+// Whether `stream` writes the very regular file that the input reads
+// (standard input, or the file open_input opened), by whatever name or link
+// either was opened: a run would then read back what it writes, without
+// end when the stream appends. False where either is no regular file or
+// cannot be looked at.
+bool stream_writes_input(OutputStream stream);
+
 // Whether `stream` is a terminal (on Windows, a console).
 bool output_is_terminal(OutputStream stream);
 

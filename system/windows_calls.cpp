@@ -298,12 +298,28 @@ MappedFeed feed_mapped_input(TakeInput, void*)
     return {MappedFeed::End::Unmapped, 0};
 }
 
+namespace {
+
+// The identity of the file on disk behind `handle`: false where it is no
+// such file (a console, a pipe, NUL) or cannot be looked at.
+bool disk_file_of(HANDLE handle, BY_HANDLE_FILE_INFORMATION& file)
+{
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(handle, &file) != 0;
+}
+
+bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
+{
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+}  // namespace
+
 bool is_input_file(const char* path)
 {
     BY_HANDLE_FILE_INFORMATION input_file{};
-    const HANDLE input = reinterpret_cast<HANDLE>(_get_osfhandle(input_fd));
-    if (input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandle(input, &input_file))
+    if (!disk_file_of(reinterpret_cast<HANDLE>(_get_osfhandle(input_fd)), input_file))
         return false;
     WideName wide;
     if (!widen(path, wide))
@@ -315,9 +331,16 @@ bool is_input_file(const char* path)
     BY_HANDLE_FILE_INFORMATION named_file{};
     const bool looked = GetFileInformationByHandle(named, &named_file) != 0;
     CloseHandle(named);
-    return looked && named_file.dwVolumeSerialNumber == input_file.dwVolumeSerialNumber &&
-           named_file.nFileIndexHigh == input_file.nFileIndexHigh &&
-           named_file.nFileIndexLow == input_file.nFileIndexLow;
+    return looked && same_file(named_file, input_file);
+}
+
+bool stream_writes_input(OutputStream stream)
+{
+    BY_HANDLE_FILE_INFORMATION input_file{};
+    BY_HANDLE_FILE_INFORMATION stream_file{};
+    return disk_file_of(reinterpret_cast<HANDLE>(_get_osfhandle(input_fd)), input_file) &&
+           disk_file_of(reinterpret_cast<HANDLE>(_get_osfhandle(stream.descriptor)), stream_file) &&
+           same_file(input_file, stream_file);
 }
 
 bool output_is_terminal(OutputStream stream)

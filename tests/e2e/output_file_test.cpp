@@ -230,6 +230,69 @@ TEST(OutputFile, TheFileBeingReadIsNeverWritten)
     EXPECT_EQ(read_whole(text), "Hi!\n");
 }
 
+// A standard stream that is the very file being read, by whatever name, as
+// a shell's redirection makes it: the run would read back what it writes,
+// and with `>>` never end. Both commands refuse before writing anything.
+// A limit on file sizes stands for the disk that a regression would fill.
+TEST(OutputFile, StreamOntoTheFileBeingReadIsRefused)
+{
+    const Folder folder;
+    const std::string text = "Caf\xC3\xA9 \xC3\xA9t\xC3\xA9\n";
+    const std::string macro = macro_of("Hi!\n");
+    const fs::path sub = folder.path / "sub";
+    fs::create_directory(sub);
+    const std::string refusal = ": is also standard output: it would read back what it writes; write to another file\n";
+    std::string reports;
+    for (int e = 0; e < 3; ++e)
+        reports += "Unknown code: \xC3\xA9 <-> 00E9h\n";
+    const struct {
+        const char* redirection;  // after the program's path, in the folder
+        const char* file;         // the file read and its bytes before the run
+        std::string before;
+        int status;
+        std::string errors;  // standard error, in refused.log unless it is the file itself
+        std::string after;   // what the file read holds after the run
+    } cases[] = {
+        {"-u loop.txt >> loop.txt", "loop.txt", text, 2, "text2macro: loop.txt" + refusal, text},
+        {"-u loop.txt >> sub/../loop.txt", "loop.txt", text, 2, "text2macro: loop.txt" + refusal, text},
+        {"-u loop.txt >> link.txt", "loop.txt", text, 2, "text2macro: loop.txt" + refusal, text},
+        {"-u < link.txt >> hard.txt", "loop.txt", text, 2, "text2macro: standard input" + refusal, text},
+        {"-u loop.txt 1<> loop.txt", "loop.txt", text, 2, "text2macro: loop.txt" + refusal, text},
+        {"-u -o - loop.txt >> loop.txt", "loop.txt", text, 2, "text2macro: loop.txt" + refusal, text},
+        // Standard error: the one line goes where it was sent.
+        {"-u loop.txt > out.macro 2>> loop.txt", "loop.txt", text, 2, "",
+         text + "text2macro: loop.txt: is also standard error: it would read back what it writes; write to another "
+                "file\n"},
+        {"-e loop.macro >> loop.macro", "loop.macro", macro, 2, "macro2text: loop.macro" + refusal, macro},
+        {"< link.macro >> loop.macro", "loop.macro", macro, 2, "macro2text: standard input" + refusal, macro},
+        {"loop.macro >> hard.macro", "loop.macro", macro, 2, "macro2text: loop.macro" + refusal, macro},
+        // Elsewhere all is as before: /dev/null, a pipe, another file, -o.
+        {"-u loop.txt > /dev/null", "loop.txt", text, 0, reports, text},
+        {"-u loop.txt | cat > out.macro", "loop.txt", text, 0, reports, text},
+        {"-u -o out.macro loop.txt >> loop.txt", "loop.txt", text, 0, reports, text},
+        {"-e loop.macro | cat >> out.txt", "loop.macro", macro, 0, "", macro},
+    };
+    for (const auto& c : cases) {
+        const bool macro2text = std::string(c.file).ends_with(".macro");
+        const std::string program = macro2text ? MACRO2TEXT_PROGRAM : TEXT2MACRO_PROGRAM;
+        SCOPED_TRACE((macro2text ? "macro2text " : "text2macro ") + std::string(c.redirection));
+        for (const char* name : {"loop.txt", "loop.macro", "link.txt", "hard.txt", "link.macro", "hard.macro"})
+            fs::remove(folder.path / name);
+        write_whole(folder.path / c.file, c.before);
+        const std::string extension = macro2text ? ".macro" : ".txt";
+        fs::create_symlink(c.file, folder.path / ("link" + extension));
+        fs::create_hard_link(folder.path / c.file, folder.path / ("hard" + extension));
+        write_whole(folder.path / "refused.log", "");
+        const std::string command = "cd '" + folder.path.string() + "' && ulimit -f 4096 && ( '" + program + "' " +
+                                    c.redirection + " ) 2>> refused.log";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(read_whole(folder.path / "refused.log"), c.errors);
+        EXPECT_EQ(read_whole(folder.path / c.file), c.after);
+    }
+}
+
 // -o names of the very file that standard output writes (`/dev/stdout`,
 // `/proc/self/fd/1`) write through standard output itself: appended to what
 // the file holds, not replacing it.
