@@ -3,6 +3,8 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
+#include <cstdint>
 
 #include "playback/stroke_table.h"
 
@@ -57,6 +59,15 @@ constexpr auto TYPED_IN_ORDER = [] {
     return shuffles;
 }();
 
+// The batch's shape follows the keyboard's: eight strokes to a byte of
+// masks, a slot from four bits of line and two of group, four-byte words
+// in eight-byte records.
+static_assert(STROKE_BATCH_SIZE == 8, "the masks hold a bit a stroke in a byte; the shuffles order eight");
+static_assert(KEY_LINE_COUNT <= 16 && KEY_GROUP_COUNT <= 4 && KEY_SLOT_COUNT == 64,
+              "a slot is the line in bits 0 to 3 and the group in bits 4 and 5");
+static_assert(KEY_GROUP_SHIFT >= 4, "the group is shifted down into bits 4 and 5 of a slot");
+static_assert(MACRO_RECORD_SIZE == 8 && RECORD_EVENT_OFFSET == 4, "a 32-byte load holds two strokes of four words");
+
 constexpr std::size_t BATCH_BYTES = STROKE_BATCH_SIZE * 2 * MACRO_RECORD_SIZE;
 // How far ahead the loads are asked for: a mapped file's pages come from
 // memory, and the processor's own prefetching stops at each 4 KiB page.
@@ -102,9 +113,15 @@ template <bool KEEP_TEXT> T2M_AVX2 void play_batches_avx2(StrokeBatches& batches
     unsigned char* out = batches.text;
     unsigned lower = batches.state & 1u;
     unsigned pending = batches.state >> 1;  // PendingStroke
+    // The room the caller gives: a character for each record.
+    [[maybe_unused]] const unsigned char* const room_end =
+        out + static_cast<std::size_t>(end - record) / MACRO_RECORD_SIZE;
     while (static_cast<std::size_t>(end - record) >= BATCH_BYTES) {
-        _mm_prefetch(reinterpret_cast<const char*>(record + PREFETCH_DISTANCE), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(record + PREFETCH_DISTANCE + 64), _MM_HINT_T0);
+        // Ahead of the window's end is no object to point at: the address is
+        // worked out as a number, and a prefetch of it never faults.
+        const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(record) + PREFETCH_DISTANCE;
+        _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(ahead + 64), _MM_HINT_T0);
         const __m256i strokes01 = load_strokes(record);
         const __m256i strokes23 = load_strokes(record + 32);
         const __m256i strokes45 = load_strokes(record + 64);
@@ -172,6 +189,9 @@ template <bool KEEP_TEXT> T2M_AVX2 void play_batches_avx2(StrokeBatches& batches
             const __m128i typed = _mm_unpacklo_epi32(_mm256_castsi256_si128(front), _mm256_extracti128_si256(front, 1));
             const unsigned typed_kept = typing & kept;
             const __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(TYPED_IN_ORDER[typed_kept].data()));
+            // All eight bytes are stored, however few are typed: a batch
+            // begins only with sixteen records left, so they fit the room.
+            assert(out + STROKE_BATCH_SIZE <= room_end && "a batch's store stays in the room for its records");
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(typed, order));
             out += std::popcount(typed_kept);
         }

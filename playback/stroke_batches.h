@@ -17,7 +17,9 @@ inline constexpr std::size_t STROKE_BATCH_SIZE = 8;
 // unless `keep_text` is false (a check). Stops before the first stroke that
 // is not good and before a batch that `end` cuts. Moves `record`, `text`
 // and `state` past what it played; plays nothing where the processor lacks
-// the instructions (AVX2).
+// the instructions (AVX2). `text` has room for a character for each record
+// up to `end`, as the player's caller gives it: a batch stores eight bytes
+// at once, however few it types.
 struct StrokeBatches {
     const unsigned char* record;
     unsigned char* text;

@@ -91,6 +91,12 @@ int write_all(int fd, const unsigned char* data, std::size_t size)
     int error = 0;
     while (size > 0) {
         const long written = system_write(fd, data, size);
+        // A write that takes nothing of a non-empty buffer would take
+        // nothing again: a failure, not a loop.
+        if (written == 0) {
+            error = EIO;
+            break;
+        }
         if (written < 0) {
             error = errno;
             if (should_retry(error, fd, true)) {
