@@ -30,16 +30,20 @@ constexpr std::size_t TEXT_CAPACITY = 512 * 1024;
 constexpr std::size_t LONGEST_LANGUAGE = 64;  // a list of languages as -l takes it
 
 static_assert(T2M_PROBLEM_WORDS_SIZE > MAX_PROBLEM_TEXT_SIZE, "a problem's words fit with their NUL");
+static_assert(sizeof(t2m_options) <= T2M_MAX_STRUCT_SIZE && sizeof(t2m_problem) <= T2M_MAX_STRUCT_SIZE,
+              "the cap takes this version's structs");
 static_assert(T2M_VERSION_NUMBER ==
                   TEXT2MACRO_VERSION_MAJOR * 10000L + TEXT2MACRO_VERSION_MINOR * 100L + TEXT2MACRO_VERSION_PATCH,
               "the header's version is the project's");
 
 // True when a struct of the caller's `size` holds at least the fields this
 // library knows, and any that it does not know are 0: a newer caller asking
-// for nothing new.
+// for nothing new. A size past the cap is refused before any byte past the
+// size field is read: no struct is that large, and the memory it claims
+// need not be the caller's.
 bool takes_struct_size(const void* given, std::size_t size, std::size_t known)
 {
-    if (size < known)
+    if (size < known || size > T2M_MAX_STRUCT_SIZE)
         return false;
     const auto* bytes = static_cast<const unsigned char*>(given);
     return std::all_of(bytes + known, bytes + size, [](unsigned char byte) { return byte == 0; });
@@ -95,9 +99,10 @@ bool reports_to_callback(void* context, std::span<const unsigned char> bytes, st
 // with the library's flag and call for the reason.
 bool note_to_callback(void* context, InputLook look)
 {
-    const char* reason = look == InputLook::KeyMacro           ? "t2m_play reads macros"
-                         : look == InputLook::Utf16WithoutMark ? "UTF-16 is read only after its mark (FF FE or FE FF)"
-                                                               : "T2M_UTF8 reads it as UTF-8";
+    const char* reason = look == InputLook::KeyMacro             ? "t2m_play reads macros"
+                         : look == InputLook::Utf16LeWithoutMark ? "UTF-16 is read only after its mark; put FF FE before it"
+                         : look == InputLook::Utf16BeWithoutMark ? "UTF-16 is read only after its mark; put FE FF before it"
+                                                                 : "T2M_UTF8 reads it as UTF-8";
     char line[256];
     const int size = std::snprintf(line, sizeof line, "%s: %s\n", text2macro_look_words(look).what, reason);
     return reports_to_callback(
@@ -200,16 +205,16 @@ template <typename Pointer> void empty_outputs(Pointer** data, std::size_t* size
         *size = 0;
 }
 
-// An empty problem, within the caller's size; false for a size it cannot take.
+// An empty problem; false, with nothing written, for a size it cannot take.
 bool empty_problem(t2m_problem* problem)
 {
     if (problem == nullptr)
         return true;
-    if (problem->size < sizeof(t2m_problem))
+    if (!takes_struct_size(problem, problem->size, sizeof(t2m_problem)))
         return false;
-    // A newer caller's fields that this library does not know stay 0.
-    std::memset(reinterpret_cast<unsigned char*>(problem) + offsetof(t2m_problem, offset), 0,
-                problem->size - offsetof(t2m_problem, offset));
+    // Only the fields this library knows: a newer caller's are 0 already.
+    problem->offset = 0;
+    std::memset(problem->words, 0, sizeof problem->words);
     return true;
 }
 

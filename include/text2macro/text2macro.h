@@ -40,7 +40,8 @@ extern "C" {
 #define T2M_VERSION_NUMBER (T2M_VERSION_MAJOR * 10000L + T2M_VERSION_MINOR * 100L + T2M_VERSION_PATCH)
 
 /* Results. A call that fails leaves its outputs empty (null, 0), and an
- * object that a call failed on gives the same result for every later call. */
+ * object that a call failed on gives the same result for every later call
+ * (a struct whose size is refused is left as it was). */
 #define T2M_OK 0
 #define T2M_PROBLEM 1        /* t2m_play, t2m_player_*: the macro has a problem (see t2m_problem) */
 #define T2M_EINVAL (-1)      /* an argument is wrong: a null pointer where one is needed, an unknown
@@ -60,10 +61,13 @@ extern "C" {
  * The structs below may grow at their end in later versions, by fields of
  * 64 bits each (so that no padding follows them). The caller sets `size` to
  * the size of the struct as its header has it (the _INIT macros do); the
- * library reads and fills only the fields within it, and refuses a size it
- * cannot take (T2M_EINVAL): smaller than the first version's, or larger
- * with a field it does not know set to nonzero.
+ * library reads no byte past `size` and fills only the fields it knows. It
+ * refuses a size it cannot take with T2M_EINVAL, writing nothing into the
+ * struct: one smaller than the first version's or larger than
+ * T2M_MAX_STRUCT_SIZE (of such a struct it reads `size` alone), or one
+ * larger than it knows with a byte past the fields it knows set to nonzero.
  */
+#define T2M_MAX_STRUCT_SIZE 4096
 struct t2m_options {
     size_t size;          /* sizeof(struct t2m_options) */
     unsigned flags;       /* T2M_UTF8 | T2M_TRANSLIT | ... */
@@ -92,7 +96,7 @@ T2M_API long t2m_version_number(void);
 struct t2m_language {
     const char *code;   /* as `language` takes it, ISO 639-1: "uk" */
     const char *name;   /* in English: "Ukrainian" */
-    const char *system; /* the system it spells by, as its readers know it: "ELOT 743 (2001)" */
+    const char *system; /* the system it spells by, as its readers know it: "national system of 2010" */
 };
 
 /* Every language, ended by a null pointer; the first of each script is that

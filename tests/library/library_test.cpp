@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,107 @@ TEST(Library, RefusesWhatTheCommandWouldAndGivesNothingThen)
         << "a larger struct asking nothing new is taken";
     EXPECT_EQ(std::string(static_cast<const char*>(macro), size), macro_of("a", nullptr));
     t2m_free(macro);
+}
+
+// A caller's struct of every size it may claim: a byte set past the fields
+// this library knows (where `set_at` is not 0, as an offset from the
+// struct's start) refuses it only within its size. A refused struct is
+// read no further than its size (a huge one not at all: the sanitizers see
+// any byte read past the fixture) and nothing of it is written.
+struct StructSize {
+    const char* what;
+    std::size_t size;
+    std::size_t set_at;
+    bool taken;
+};
+
+std::vector<StructSize> struct_sizes(std::size_t known)
+{
+    return {
+        {"SIZE_MAX", SIZE_MAX, 0, false},
+        {"1 << 40", std::size_t{1} << 40, 0, false},
+        {"past the cap", T2M_MAX_STRUCT_SIZE + 8, 0, false},
+        {"0", 0, 0, false},
+        {"smaller than the first version's", known - 1, 0, false},
+        {"this version's, a byte set just past it", known, known, true},
+        {"a field more, zero, a byte set past it", known + 8, known + 8, true},
+        {"the cap, all zero", T2M_MAX_STRUCT_SIZE, 0, true},
+        {"a field more, its first byte set", known + 8, known, false},
+        {"two fields more, the last byte set", known + 16, known + 15, false},
+        {"the cap, its last byte set", T2M_MAX_STRUCT_SIZE, T2M_MAX_STRUCT_SIZE - 1, false},
+    };
+}
+
+// A struct as a newer header would have it, with room past the cap.
+template <typename Known> struct Grown {
+    Known known;
+    unsigned char tail[T2M_MAX_STRUCT_SIZE + 64 - sizeof(Known)];
+};
+
+template <typename Known> void set_size(Grown<Known>& grown, const StructSize& row)
+{
+    static_assert(offsetof(Grown<Known>, tail) == sizeof(Known));
+    grown.known.size = row.size;
+    if (row.set_at != 0)
+        grown.tail[row.set_at - sizeof(Known)] = 0x5A;
+}
+
+TEST(Library, TakesAStructsSizeOnlyWithinTheCapAndWithNothingUnknownSet)
+{
+    const std::string expected = macro_of("Hi", nullptr);
+    for (const StructSize& row : struct_sizes(sizeof(t2m_options))) {
+        SCOPED_TRACE(row.what);
+        Grown<t2m_options> grown{};
+        set_size(grown, row);
+        const Grown<t2m_options> before = grown;
+        void* macro = nullptr;
+        std::size_t size = 0;
+        EXPECT_EQ(t2m_convert("Hi", 2, &grown.known, &macro, &size, nullptr, nullptr), row.taken ? T2M_OK : T2M_EINVAL);
+        EXPECT_EQ(std::string(static_cast<const char*>(macro), size), row.taken ? expected : "");
+        t2m_free(macro);
+        t2m_converter* converter = nullptr;
+        EXPECT_EQ(t2m_converter_new(&grown.known, nullptr, nullptr, nullptr, &converter),
+                  row.taken ? T2M_OK : T2M_EINVAL);
+        t2m_converter_free(converter);
+        EXPECT_EQ(std::memcmp(&grown, &before, sizeof grown), 0);
+    }
+
+    std::string broken = macro_of("Hi", nullptr);
+    broken.resize(broken.size() - 1);  // a record cut short
+    for (const StructSize& row : struct_sizes(sizeof(t2m_problem))) {
+        SCOPED_TRACE(row.what);
+        for (const bool streamed : {false, true}) {
+            SCOPED_TRACE(streamed ? "t2m_player_finish" : "t2m_play");
+            Grown<t2m_problem> grown{};
+            grown.known.offset = 9;
+            std::strcpy(grown.known.words, "stale");
+            set_size(grown, row);
+            const Grown<t2m_problem> before = grown;
+            int result = T2M_EFAILED;
+            if (streamed) {
+                t2m_player* player = nullptr;
+                ASSERT_EQ(t2m_player_new(nullptr, nullptr, &player), T2M_OK);
+                EXPECT_EQ(t2m_player_feed(player, broken.data(), broken.size()), T2M_OK) << "found at the end";
+                result = t2m_player_finish(player, &grown.known);
+                t2m_player_free(player);
+            } else {
+                char* text = nullptr;
+                std::size_t size = 0;
+                result = t2m_play(broken.data(), broken.size(), &text, &size, &grown.known);
+                t2m_free(text);
+            }
+            if (!row.taken) {
+                EXPECT_EQ(result, T2M_EINVAL);
+                EXPECT_EQ(std::memcmp(&grown, &before, sizeof grown), 0) << "a refused problem is left as it was";
+                continue;
+            }
+            EXPECT_EQ(result, T2M_PROBLEM);
+            EXPECT_EQ(grown.known.size, row.size);
+            EXPECT_LT(grown.known.offset, broken.size());
+            EXPECT_NE(std::string_view(grown.known.words).find("record"), std::string_view::npos) << grown.known.words;
+            EXPECT_EQ(std::memcmp(grown.tail, before.tail, sizeof grown.tail), 0) << "nothing past the known fields";
+        }
+    }
 }
 
 // Every call with each null argument, and outputs that hold stale values
