@@ -40,7 +40,8 @@ const char TEXT2MACRO_HELP[] = "Usage: text2macro [OPTION]... [FILE] > MACRO\n"
                                "                      language writes it today: Zhuk, ZHUK, Ya idu\n"
                                "  -l, --language=LANG with -t (which it implies), spell LANG's script by\n"
                                "                      LANG's system (LANG as uk, uk_UA.UTF-8, Ukrainian,\n"
-                               "                      or one per script: uk,de; without -l, ru and el):\n"
+                               "                      or one per script: uk,de, or -l uk -l de; without\n"
+                               "                      -l or with an empty LANG, ru and el):\n"
                                "                        ru  BGN/PCGN 1947         Shchuka\n"
                                "                        uk  national, 2010        Kyiv, Zghurskyi\n"
                                "                        be  BGN/PCGN 1979         Wladzimir\n"
@@ -106,9 +107,40 @@ void describe_language_problem(char (&line)[MAX_USAGE_ERROR_SIZE], const RomanLa
     format_usage_error(line, PROGRAM, what, first);
 }
 
+// Adds one -l's list to those before it, as one list joined by commas,
+// which is checked whole: -l uk -l ru is refused as -l uk,ru is. False,
+// with the usage error, for a list refused.
+bool add_languages(Text2MacroCommand& command, std::string_view list)
+{
+    const std::size_t had = command.options.language.size();
+    const std::size_t comma = had > 0 && !list.empty() ? 1 : 0;
+    if (had + comma + list.size() > LONGEST_LANGUAGE_LIST) {
+        std::snprintf(command.usage_error, sizeof command.usage_error,
+                      "%s: the languages given come to more than %zu bytes: name fewer, or by their codes"
+                      " (see %s --help)\n",
+                      PROGRAM, LONGEST_LANGUAGE_LIST, PROGRAM);
+        return false;
+    }
+    char* end = command.languages + had;
+    if (comma != 0)
+        *end++ = ',';
+    std::memcpy(end, list.data(), list.size());
+    const std::string_view joined(command.languages, had + comma + list.size());
+    RomanChoice choice = default_roman_choice();
+    const RomanLanguagesProblem problem = choose_roman_languages(choice, joined);
+    if (problem.kind != RomanLanguagesProblem::Kind::None) {
+        describe_language_problem(command.usage_error, problem);
+        return false;
+    }
+    command.options.language = joined;
+    // An empty list chooses each script's default, and still asks for -t.
+    command.options.transliterate = true;
+    return true;
+}
+
 }  // namespace
 
-Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
+void parse_text2macro_command_line(int argc, char** argv, Text2MacroCommand& command)
 {
     // The leading ':' tells a missing FILE apart from an unknown option.
     static const char SHORT_OPTIONS[] = ":utl:nsfo:hV";
@@ -124,7 +156,6 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
         {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
-    Text2MacroCommand command;
     opterr = 0;  // the one line about a bad option is written here
     for (;;) {
         const int option = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
@@ -135,7 +166,7 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
             if (*optarg == 0) {
                 command.action = Text2MacroAction::UsageError;
                 describe_empty_file_name(command.usage_error, PROGRAM, argv);
-                return command;
+                return;
             }
             command.output_path = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
             break;
@@ -148,19 +179,12 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
         case 't':
             command.options.transliterate = true;
             break;
-        case 'l': {
-            RomanChoice choice = default_roman_choice();
-            const RomanLanguagesProblem problem = choose_roman_languages(choice, optarg);
-            if (problem.kind != RomanLanguagesProblem::Kind::None) {
+        case 'l':
+            if (!add_languages(command, optarg)) {
                 command.action = Text2MacroAction::UsageError;
-                describe_language_problem(command.usage_error, problem);
-                return command;
+                return;
             }
-            // An empty list chooses nothing, as it does in the library.
-            command.options.language = optarg;
-            command.options.transliterate = command.options.transliterate || *optarg != 0;
             break;
-        }
         case 'n':
             command.options.line_numbers = true;
             break;
@@ -170,11 +194,11 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
         case 'h':
         case 'V':
             command.action = option == 'h' ? Text2MacroAction::ShowHelp : Text2MacroAction::ShowVersion;
-            return command;
+            return;
         default:
             command.action = Text2MacroAction::UsageError;
             describe_rejected_option(command.usage_error, PROGRAM, option, argv, SHORT_OPTIONS, LONG_OPTIONS);
-            return command;
+            return;
         }
     }
     if (optind < argc) {
@@ -186,7 +210,6 @@ Text2MacroCommand parse_text2macro_command_line(int argc, char** argv)
                                argv[optind + 1]);
         }
     }
-    return command;
 }
 
 }  // namespace t2m

@@ -7,5 +7,7 @@ using namespace t2m;
 
 int main(int argc, char** argv)
 {
-    return run_text2macro(parse_text2macro_command_line(argc, arguments_in_utf8(argc, argv)));
+    Text2MacroCommand command;
+    parse_text2macro_command_line(argc, arguments_in_utf8(argc, argv), command);
+    return run_text2macro(command);
 }
