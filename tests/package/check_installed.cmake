@@ -41,6 +41,12 @@ foreach(path IN LISTS everything)
     endif()
   endif()
 endforeach()
+# Every link of the installed documents names what is installed beside them.
+execute_process(COMMAND "${CMAKE_COMMAND}" "-DFOLDERS=${prefix}/share/doc/text2macro"
+  -P "${SOURCE_DIR}/tests/docs/check_links.cmake" OUTPUT_QUIET ERROR_VARIABLE broken_links RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  string(APPEND failures "links of the installed documents: ${broken_links}\n")
+endif()
 # A function's name finds the library's page (man follows the link to it).
 execute_process(COMMAND man -w -M "${prefix}/share/man" 3 t2m_player_feed OUTPUT_VARIABLE page RESULT_VARIABLE status
   ERROR_QUIET)

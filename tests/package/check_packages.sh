@@ -19,7 +19,7 @@ deb)
   macro2text=("$work/root/usr/bin/macro2text")
   newline=$'\n'
   for file in usr/share/man/man1/text2macro.1.gz usr/share/man/man1/macro2text.1.gz \
-    usr/share/doc/text2macro/README.md usr/share/doc/text2macro/format.md \
+    usr/share/doc/text2macro/README.md usr/share/doc/text2macro/usage.md usr/share/doc/text2macro/format.md \
     usr/share/bash-completion/completions/text2macro usr/share/zsh/vendor-completions/_macro2text \
     usr/share/fish/vendor_completions.d/text2macro.fish; do
     [ -f "$work/root/$file" ] || fail "no $file"
@@ -53,6 +53,13 @@ deb)
     [ -e "$work/development/$file" ] || fail "libtext2macro-dev lacks $file"
   done
   [ -z "$(find "$work/root" -name library.md)" ] || fail "the commands' package holds the library's reference"
+  # Every link of the documents resolves with the three installed: the
+  # library's reference lies in the folder of the package that holds it.
+  dpkg-deb -x "$package" "$work/all"
+  dpkg-deb -x "$runtime" "$work/all"
+  dpkg-deb -x "$development" "$work/all"
+  cmake "-DFOLDERS=$work/all/usr/share/doc/text2macro;$work/all/usr/share/doc/libtext2macro-dev" \
+    -P "$here/../docs/check_links.cmake" > /dev/null || fail "a document links what is not installed"
   # Each package says what it is in a line of its own.
   descriptions=$(for deb in "$package" "$runtime" "$development"; do dpkg-deb -f "$deb" Description | head -n 1; done)
   [ "$(sort -u <<< "$descriptions" | wc -l)" = 3 ] || fail "packages share a description: $descriptions"
@@ -86,7 +93,7 @@ zip)
   export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   (cd "$work" && unzip -q "$package")
   folder=$(find "$work" -maxdepth 1 -type d -name 'text2macro-*')
-  for file in text2macro.exe macro2text.exe README.txt README.md format.md LICENSE.txt; do
+  for file in text2macro.exe macro2text.exe README.txt README.md usage.md format.md LICENSE.txt; do
     [ -f "$folder/$file" ] || fail "no $file"
   done
   grep -q $'^== In cmd (Command Prompt) ==\r$' "$folder/README.txt" || fail "README.txt lacks the cmd section or CR LF"
@@ -106,6 +113,10 @@ zip)
   for file in text2macro.dll libtext2macro.dll.a include/text2macro/text2macro.h library.md LICENSE.txt; do
     [ -f "$library/$file" ] || fail "the library's zip has no $file"
   done
+  # Every link of the documents resolves with the two zips unpacked together.
+  mkdir "$work/together" && (cd "$work/together" && unzip -q "$package" && unzip -qo "$library_zip")
+  cmake "-DFOLDERS=$(find "$work/together" -maxdepth 1 -type d -name 'text2macro-*')" \
+    -P "$here/../docs/check_links.cmake" > /dev/null || fail "a document links what is not in the zips"
   exports=$(x86_64-w64-mingw32-objdump -p "$library/text2macro.dll" |
     sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^\t\[/ {print $NF}')
   [ -n "$exports" ] && [ -z "$(grep -v '^t2m_' <<< "$exports")" ] || fail "text2macro.dll exports more than t2m_: $exports"
