@@ -1,8 +1,8 @@
 // -t against ICU itself: each line of a text in a language, typed by the
 // converter and played back, word for word as ICU spells the whole line with
-// that language's rules (ICU's transform, or the rule file compiled by ICU's
-// parser) and then Latin-ASCII, less BGN's middle dot between two letters,
-// which is left out where it is typed. A word is compared where the text's
+// the signs' rules, that language's rules (ICU's transform, or the rule file
+// compiled by ICU's parser) and then Latin-ASCII, less BGN's middle dot
+// between two letters, which is left out where it is typed. A word is compared where the text's
 // word holds a letter outside ASCII and the keyboard has a key for every
 // character of ICU's spelling of it (a spelling with a character no key has
 // cannot be typed as it stands). A word with a capital is compared without
@@ -103,6 +103,22 @@ std::unique_ptr<icu::Transliterator> icu_spelling(const Language& language)
     return made;
 }
 
+// The rules of the signs (µ as u, „ as "), with which the converter's
+// spellings begin: the signs are no letters of a language, and its rules
+// leave them to the spellings, but ICU's German spells them as Latin-ASCII.
+std::unique_ptr<icu::Transliterator> icu_signs()
+{
+    std::ifstream file(std::string(ROMANIZATION_RULES) + "/signs.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createFromRules(
+        "signs", icu::UnicodeString::fromUTF8(text.str()), UTRANS_FORWARD, where, status));
+    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status) << " at line " << where.line;
+    return made;
+}
+
 bool has_capital(const std::string& word)
 {
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
@@ -124,12 +140,14 @@ TEST(Romanization, EveryWordAsIcuSpellsTheWholeLine)
     for (const Language& language : LANGUAGES) {
         SCOPED_TRACE(language.file);
         const std::unique_ptr<icu::Transliterator> icu = icu_spelling(language);
-        ASSERT_TRUE(icu);
+        const std::unique_ptr<icu::Transliterator> signs = icu_signs();
+        ASSERT_TRUE(icu && signs);
         std::ifstream in(std::string(ROMANIZATION_TEXTS) + "/" + language.file);
         ASSERT_TRUE(in) << "the text is there";
         std::size_t compared = 0;
         for (std::string line; std::getline(in, line);) {
             icu::UnicodeString spelled = icu::UnicodeString::fromUTF8(line);
+            signs->transliterate(spelled);
             icu->transliterate(spelled);
             // The dot that keeps two letters apart is left out where it is typed.
             icu::UnicodeString typeable_spelling;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/conversion_run.h"
+
 using namespace t2m;
 
 namespace {
@@ -44,6 +46,34 @@ TEST(Characters, AsciiSpellingsAreTheNearestCharacters)
         EXPECT_EQ(number != 0, c.found) << std::hex << static_cast<std::uint32_t>(c.code);
         // A character without a spelling (number 0) spells as nothing.
         EXPECT_EQ(std::string(spelling_text(number)), c.spelling) << std::hex << static_cast<std::uint32_t>(c.code);
+    }
+}
+
+// Signs and units typed with -t as what they mean: the micro sign was
+// typed as the Greek letter it looks like (5 µm as 5 mm), the ohm sign as O,
+// low quotation marks as commas, and ℃ not at all (the C library spells it
+// with the degree sign, which had no spelling). What was right stays so.
+TEST(Characters, SignsAndUnitsTypeAsWhatTheyMean)
+{
+    const struct {
+        const char* text;
+        const char* typed;
+    } cases[] = {
+        {"5 \u00B5m, 3 \u00B5s", "5 um, 3 us"},  // the micro sign
+        {"5 μm, 3μs, 10 μF; μήλο", "5 um, 3us, 10 uF; milo"},
+        {"10 kΩ, 4.7 Ω, 4.7Ω, 2 MΩ, 5 mΩ; Ωμέγα", "10 kOhm, 4.7 Ohm, 4.7Ohm, 2 MOhm, 5 mOhm; Omega"},
+        {"1 \u2126, 1 k\u2126, \u2126", "1 Ohm, 1 kOhm, Ohm"},  // the ohm sign
+        {"㎛ ㎌ ㏀ ㏁", "um uF kOhm MOhm"},
+        {"„German“ ‚so‘", "\"German\" 'so'"},
+        {"20 ℃, 68 ℉, 20 °C, 90°", "20 degC, 68 degF, 20 degC, 90deg"},
+        {"№ 5 ™ © ® € £ × ÷ ‑ – — …", "No 5 TM (C) (R) EUR GBP * / - - - ..."},
+        {"1½ ¼ ¾ m² m³", "1 1/2  1/4  3/4 m2 m3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TypedText typed = type_utf8(c.text, {.transliterate = true});
+        EXPECT_EQ(typed.typed, c.typed);
+        EXPECT_EQ(typed.messages, "");
     }
 }
 

@@ -112,6 +112,32 @@ TEST(Romanizer, SpellsALetterByItsNeighboursAsTheLanguagesRulesSay)
     }
 }
 
+// Mu before a unit after a number was spelled m (5 μm as 5 mm), and omega
+// after a number O (10 kΩ as 10 kO): the Greek rules give them as the micro
+// sign and the ohm sign, which the spellings write as u and Ohm. Greek
+// words, and the letters without a number before them, keep their letters.
+TEST(Romanizer, GreekLettersOfUnitsAfterANumberAreTheirSigns)
+{
+    const struct {
+        const char* text;
+        const char* romanized;
+    } cases[] = {
+        {"5 μm, 3μs, 10 μF", "5 \u00B5m, 3\u00B5s, 10 \u00B5F"},
+        {"5\u00A0μA 5\u202FμL", "5\u00A0\u00B5A 5\u202F\u00B5L"},  // the spaces of typeset numbers
+        {"4.7 Ω 4.7Ω 10 kΩ 2 MΩ 5 mΩ.", "4.7 \u2126 4.7\u2126 10 k\u2126 2 M\u2126 5 m\u2126."},
+        {"5 μΩ", "5 \u00B5\u2126"},  // a prefix in Greek too
+        {"2 Ω; Ω;", "2 \u2126; O?"},   // Greek's question mark is a semicolon after a unit
+        {"Ω ΩΜΕΓΑ Ωμέγα μήλο μ", "O OMEGA Omega milo m"},
+        {"5 μήλα, 3 Ωμέγα", "5 mila, 3 Omega"},  // a Greek word after a number
+        {"κ Ω, a μm", "k O, a mm"},                // no number before
+        {"5 μ.", "5 m."},                          // no unit after
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(romanized(c.text), c.romanized);
+    }
+}
+
 TEST(Romanizer, LatinIsSpelledAloneWithoutALanguage)
 {
     EXPECT_EQ(romanized("Ärger für"), "Ärger für");
