@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "keyboard/key_characters.h"
+#include "macro/macro_writer.h"
+#include "playback/event_listing.h"
 #include "support/conversion_run.h"
 
 using namespace t2m;
@@ -297,6 +299,87 @@ TEST(Documents, FormatReferenceRulesAreTheProblemsMacro2TextReports)
             reported.insert(match[1]);
     }
     EXPECT_EQ(documented, reported);
+}
+
+// The listing of `records` after a header, as macro2text --events writes it.
+std::string listing_of(const std::vector<unsigned char>& records)
+{
+    Player player;
+    EventListing listing{};
+    unsigned char header[MACRO_HEADER_SIZE];
+    write_header(header);
+    std::vector<unsigned char> out((records.size() / MACRO_RECORD_SIZE + 2) * MAX_LISTING_LINE_SIZE +
+                                   2 * MAX_LISTING_PROBLEM_SIZE);
+    unsigned char* end = list_header(player, listing, header, out.data());
+    end = list_records(player, listing, records, end);
+    return std::string(out.data(), end);
+}
+
+// The columns the format reference gives each field of the listing hold
+// the fields of every record line: each key pressed and released, an event
+// word of no key, a wrong tag, and the lines after the problem they make.
+TEST(Documents, FormatReferenceListingColumnsAreTheListings)
+{
+    struct Column {
+        std::size_t first;  // counted from 0
+        std::size_t last;   // one past; npos: to the end of the line
+        bool right_aligned;
+        bool left_aligned;
+    };
+    std::vector<Column> columns;
+    for (const auto& row : table_after(read_file(FORMAT_REFERENCE_PATH), "<!-- listing columns:")) {
+        SCOPED_TRACE(row.at(1));
+        std::smatch range;
+        ASSERT_TRUE(std::regex_match(row.at(1), range, std::regex(R"(([0-9]+)(?:-([0-9]+)| on)?)")));
+        const std::size_t first = std::stoul(range[1]) - 1;
+        const bool to_the_end = row[1].ends_with(" on");
+        const std::size_t last = to_the_end ? std::string::npos : range[2].matched ? std::stoul(range[2]) : first + 1;
+        EXPECT_TRUE(to_the_end || std::stoul(row.at(2)) == last - first) << "the width is the columns'";
+        EXPECT_TRUE(columns.empty() || first == columns.back().last + 2) << "two spaces between two fields";
+        columns.push_back({first, last, row.at(2).find("right-aligned") != std::string::npos,
+                           row.at(2).find("left-aligned") != std::string::npos});
+    }
+    ASSERT_EQ(columns.size(), 7u) << "seven fields, each with its columns";
+
+    std::vector<unsigned char> records;
+    const auto add_record = [&records](std::uint32_t tag, std::uint32_t event) {
+        const std::size_t at = records.size();
+        records.resize(at + MACRO_RECORD_SIZE);
+        write_word(write_word(records.data() + at, tag), event);
+    };
+    for (int group = 0; group < KEY_GROUP_COUNT; ++group)
+        for (int line = 0; line < KEY_LINE_COUNT; ++line)
+            if (KEY_CHARACTERS[key_slot(group, line)].role != KeyRole::Absent) {
+                add_record(EVENT_TAG, key_code(group, line) | KEY_DOWN);
+                add_record(EVENT_TAG, key_code(group, line));
+            }
+    add_record(EVENT_TAG, 0x01040001);  // group 4
+    add_record(0x80000002, key_code(2, 0) | KEY_DOWN);
+
+    std::size_t record_lines = 0;
+    for (const std::string& line : lines_of(listing_of(records))) {
+        if (line.ends_with("  header") || line.find("  error: ") != std::string::npos)
+            continue;
+        SCOPED_TRACE(line);
+        ++record_lines;
+        std::size_t previous_end = 0;
+        for (const Column& column : columns) {
+            ASSERT_LE(column.first, line.size());
+            EXPECT_EQ(line.substr(previous_end, column.first - previous_end).find_first_not_of(' '), std::string::npos)
+                << "only blanks before the field at " << column.first + 1;
+            const std::string field = line.substr(column.first, column.last - column.first);
+            const std::size_t start = field.find_first_not_of(' ');
+            const std::size_t end = field.find_last_not_of(' ');
+            ASSERT_NE(start, std::string::npos) << "an empty field at " << column.first + 1;
+            EXPECT_EQ(field.substr(start, end + 1 - start).find(' '), std::string::npos) << "one word";
+            const bool fills = column.last == std::string::npos || (!column.right_aligned && !column.left_aligned);
+            EXPECT_TRUE(!fills || (start == 0 && end + 1 == field.size())) << "the field fills its columns";
+            EXPECT_TRUE(!column.right_aligned || end + 1 == field.size()) << "right-aligned";
+            EXPECT_TRUE(!column.left_aligned || start == 0) << "left-aligned";
+            previous_end = column.last;
+        }
+    }
+    EXPECT_EQ(record_lines, records.size() / MACRO_RECORD_SIZE);
 }
 
 }  // namespace
