@@ -1,11 +1,14 @@
 // What a text read as 8-bit looks like it really is, for one hint line: UTF-8
 // (a valid sequence of two bytes or more), or UTF-16 without a byte-order
-// mark (a zero byte at every other place). Pure functions of the bytes; the
-// caller says the line.
+// mark, and in which byte order. Pure functions of the bytes; the caller
+// says the line.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+
+#include "decoding/input_mode.h"
 
 namespace t2m {
 
@@ -25,26 +28,76 @@ Utf8Sign find_utf8_sign(std::span<const unsigned char> bytes, bool at_end);
 // the first block the command reads, or the whole text when it is shorter.
 inline constexpr std::size_t UTF16_LOOK_SIZE = 64 * 1024;
 
-// The zero bytes of a text's start, taken a pair of bytes at a time as the
-// bytes come, so that the judgement never depends on how they were cut.
-struct ZeroPattern {
+// How far into the text a CJK text in UTF-16 has shown a byte that no 8-bit
+// text holds (a zero, a control): in its line ends, spaces and digits, its
+// ideographic comma and full stop. Past it, an 8-bit text is settled.
+inline constexpr std::size_t UTF16_CONTROL_LOOK_SIZE = 512;
+
+// How many bytes at the start must be free of stray characters (an emoji, a
+// sign, a letter of another script), and how rare they must be after that:
+// one unit in UTF16_STRAY_SHARE at most.
+inline constexpr std::size_t UTF16_CLEAN_LOOK_SIZE = 128;
+inline constexpr std::size_t UTF16_STRAY_SHARE = 32;
+
+// What the start of a text shows of UTF-16, taken a pair of bytes at a time
+// as the bytes come, so that the judgement never depends on how they were
+// cut. Places are 0 for the even ones and 1 for the odd ones; byte orders
+// are 0 for little-endian (high bytes at odd places) and 1 for big-endian.
+struct Utf16Look {
     std::size_t paired = 0;  // bytes taken, in whole pairs
-    bool zero_at_even = true;
-    bool zero_at_odd = true;
+    // At each place: the values 00-21 seen (bit v for value v), since a
+    // small script's high bytes are all small; whether a greater byte has
+    // been seen, whether in the clean start, and how many after it; how
+    // many bytes 01-1F that no 8-bit text holds.
+    std::uint64_t small_values[2] = {0, 0};
+    bool large_value[2] = {false, false};
+    bool early_large_value[2] = {false, false};
+    std::uint32_t late_large_values[2] = {0, 0};
+    std::uint32_t controls[2] = {0, 0};
+    // A zero or such a control within the first UTF16_CONTROL_LOOK_SIZE bytes.
+    bool early_control = false;
+    // In each byte order: whether a unit beyond ASCII, Latin-1 and the
+    // blocks that CJK texts are written in has been seen in the clean
+    // start, and how many after it; how many units lie in those blocks, and
+    // how many of those hold a byte beyond ASCII (80-FF).
+    bool early_stray_unit[2] = {false, false};
+    std::uint32_t late_stray_units[2] = {0, 0};
+    std::uint32_t cjk_units[2] = {0, 0};
+    std::uint32_t cjk_units_beyond_ascii[2] = {0, 0};
+    // Whether the bytes up to `utf8_checked` are valid UTF-8, with a
+    // sequence of two bytes or more: Cyrillic in UTF-8 reads as Hangul.
+    std::size_t utf8_checked = 0;
+    bool utf8_valid = true;
+    bool utf8_sequence = false;
 };
 
 // Takes the whole pairs of `start` (the text's first bytes, all of them
 // seen so far) past those already taken, up to UTF16_LOOK_SIZE.
-void take_zero_pattern(ZeroPattern& pattern, std::span<const unsigned char> start);
+void take_utf16_look(Utf16Look& look, std::span<const unsigned char> start);
 
-// True when no more bytes can make the text look like UTF-16: a pair with
-// no zero byte in it has been seen, or all UTF16_LOOK_SIZE bytes have.
-bool zero_pattern_settled(const ZeroPattern& pattern);
+// True when no more bytes can make the text look like UTF-16, in either
+// byte order, or when all UTF16_LOOK_SIZE bytes have been taken. An 8-bit
+// text is settled within its first line or so, and at its
+// UTF16_CONTROL_LOOK_SIZE-th byte at the latest.
+bool utf16_look_settled(const Utf16Look& look);
 
-// True when the start of a text without a byte-order mark (UTF16_LOOK_SIZE
-// bytes of it, or all of a shorter text) has four bytes or more and a zero
-// byte at every even place or at every odd one, and not everywhere: UTF-16
-// of mostly Latin text, missing its mark.
-bool looks_like_unmarked_utf16(const ZeroPattern& pattern);
+// The byte order that the start of a text without a byte-order mark
+// (UTF16_LOOK_SIZE bytes of it, or all of a shorter text) looks like UTF-16
+// in: InputMode::Utf16Le or Utf16Be, or InputMode::Byte when it looks like
+// neither. One of these, the first that holds:
+// - mostly Latin: four bytes or more, a zero at every high place, not at
+//   every place;
+// - not UTF-8: valid UTF-8 with a sequence of two bytes or more is UTF-8;
+// - a small script (Cyrillic, Greek, Hebrew, Arabic, Indic, Thai...): eight
+//   bytes or more, the high bytes 00-21 only, besides 00, 20 and 21 at most
+//   two values, and one of them a control that no 8-bit text holds; a
+//   greater byte at a low place. Where the text may also be CJK in the
+//   other byte order, four such controls;
+// - CJK (kana, ideographs, Hangul): eight bytes or more, every unit in
+//   ASCII, Latin-1 or the blocks CJK texts are written in; two of them
+//   beyond Latin-1, a quarter of those holding a byte beyond ASCII; a zero
+//   or such a control early on; and no such reading in the other byte order.
+// After the clean start, a few stray units break neither rule.
+InputMode unmarked_utf16_mode(const Utf16Look& look);
 
 }  // namespace t2m

@@ -73,11 +73,18 @@ int judge_start(TextSession& session, std::span<const unsigned char> start, bool
         return 0;
     if (detect_input_mode(first).mark_size > 0)
         return 1;  // a UTF-16 text with its mark
-    take_zero_pattern(session.start_zeros, start);
-    if (!zero_pattern_settled(session.start_zeros) && !at_end)
+    take_utf16_look(session.start_look, start);
+    if (!utf16_look_settled(session.start_look) && !at_end)
         return 0;
-    if (looks_like_unmarked_utf16(session.start_zeros))
-        return note(session, InputLook::Utf16WithoutMark) ? 1 : -1;
+    switch (unmarked_utf16_mode(session.start_look)) {
+    case InputMode::Utf16Le:
+        return note(session, InputLook::Utf16LeWithoutMark) ? 1 : -1;
+    case InputMode::Utf16Be:
+        return note(session, InputLook::Utf16BeWithoutMark) ? 1 : -1;
+    case InputMode::Byte:
+    case InputMode::Utf8:
+        break;
+    }
     session.looking_for_utf8 = !session.utf8;
     return 1;
 }
@@ -118,7 +125,7 @@ bool start_text_session(TextSession& session, OutputBuffer macro, OutputBuffer r
     session.hinted = false;
     session.looking_for_utf8 = false;
     session.judging_start = true;
-    session.start_zeros = {};
+    session.start_look = {};
     session.carried = 0;
     if (sink.take_note == nullptr)
         leave_input_unjudged(session);
@@ -138,9 +145,12 @@ InputLookWords text2macro_look_words(InputLook look)
     switch (look) {
     case InputLook::KeyMacro:
         return {"looks like a key macro, not a text", "macro2text reads macros"};
-    case InputLook::Utf16WithoutMark:
-        return {"looks like UTF-16 without a byte-order mark",
-                "text2macro reads UTF-16 only after its mark (FF FE or FE FF)"};
+    case InputLook::Utf16LeWithoutMark:
+        return {"looks like UTF-16LE without a byte-order mark",
+                "text2macro reads UTF-16 only after its mark; put FF FE before it"};
+    case InputLook::Utf16BeWithoutMark:
+        return {"looks like UTF-16BE without a byte-order mark",
+                "text2macro reads UTF-16 only after its mark; put FE FF before it"};
     case InputLook::Utf8:
         break;
     }

@@ -30,9 +30,10 @@ inline constexpr std::size_t TEXT_SESSION_PLACE_CAPACITY = 4096;
 
 // What the input looks like, where one line says so.
 enum class InputLook {
-    KeyMacro,          // a key macro fed back
-    Utf16WithoutMark,  // UTF-16 without its byte-order mark
-    Utf8,              // UTF-8 read as 8-bit
+    KeyMacro,            // a key macro fed back
+    Utf16LeWithoutMark,  // UTF-16 without its byte-order mark, little-endian
+    Utf16BeWithoutMark,  // the same, big-endian
+    Utf8,                // UTF-8 read as 8-bit
 };
 
 // The line's words as text2macro says them, "WHAT: REASON" after the input's name.
@@ -68,14 +69,15 @@ struct TextSession {
     // At most one line says what the input looks like, decided on the bytes
     // alone, however they come. Until the start is judged (a mark, UTF-16
     // without its mark, or neither), nothing is converted and the bytes
-    // wait in `input`: only a start that may still be a mark or that keeps a
-    // zero at every other place waits, and for one block at most. Then,
+    // wait in `input`: only a start that may still be a mark or that more
+    // bytes may still show to be UTF-16 waits (an 8-bit text within its
+    // first line or so), and for one block at most. Then,
     // until the line is said or ruled out, the text is looked at for a sign
     // of UTF-8.
     bool hinted;
     bool judging_start;
     bool looking_for_utf8;
-    ZeroPattern start_zeros;
+    Utf16Look start_look;
     std::size_t carried;  // bytes at the start of `input`, kept from the last block
     unsigned char input[TEXT_SESSION_BLOCK];
 };

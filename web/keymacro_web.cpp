@@ -339,7 +339,10 @@ EMSCRIPTEN_KEEPALIVE void web_convert_as_utf16le()
 EMSCRIPTEN_KEEPALIVE int web_convert_rest_as_8bit()
 {
     TextDecoder& decoder = session.conversion.state.decoder;
-    if (!converting || decoder.held_size != 0 || session.carried != 0)
+    // Bytes kept while the start is judged are not decoded yet: ASCII among them reads alike either way.
+    const bool kept_ascii = session.judging_start && std::all_of(session.input, session.input + session.carried,
+                                                                 [](unsigned char byte) { return byte < 0x80; });
+    if (!converting || decoder.held_size != 0 || (session.carried != 0 && !kept_ascii))
         return 0;
     decoder.utf8 = false;
     if (decoder.mode_known)

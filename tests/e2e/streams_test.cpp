@@ -325,7 +325,7 @@ TEST(Streams, TheLineAboutTheInputDependsOnTheBytesNotOnTheReads)
     for (int i = 0; i < 36000; ++i)
         utf16_long += i % 40 == 39 ? std::string("\n\0", 2) : std::string("a\0", 2);
     std::string utf16_broken_late = utf16_long;
-    utf16_broken_late[60001] = 'x';  // within the first 64 KiB: not UTF-16
+    utf16_broken_late.replace(60000, 4000, 4000, 'x');  // 8-bit within the first 64 KiB: not UTF-16
     std::string utf16_broken_later = utf16_long;
     utf16_broken_later[70001] = 'x';  // after them: still said
     const struct {
@@ -336,14 +336,14 @@ TEST(Streams, TheLineAboutTheInputDependsOnTheBytesNotOnTheReads)
     } rows[] = {
         {"8-bit then UTF-8", "\xFF" "x\xC3\xA9\n", 1, "looks like UTF-8"},
         {"a mark's first byte alone", "\xFF", 1, nullptr},
-        {"UTF-16 without its mark", std::string("h\0i\0\n\0", 6), 1, "looks like UTF-16 without"},
+        {"UTF-16 without its mark", std::string("h\0i\0\n\0", 6), 1, "looks like UTF-16LE without"},
         {"UTF-16 with its mark", std::string("\xFF\xFEh\0\xE9\0", 6), 1, nullptr},
         {"zeros too few to judge", std::string("\0\0\0", 3), 1, nullptr},
         {"a macro fed back", "Ixo-KeyMacro\x01\x02", 1, "looks like a key macro"},
         {"UTF-8 mark read as 8-bit", "\xEF\xBB\xBFok\n", 1, "looks like UTF-8"},
-        {"long UTF-16 without its mark", utf16_long, 4096, "looks like UTF-16 without"},
+        {"long UTF-16 without its mark", utf16_long, 4096, "looks like UTF-16LE without"},
         {"UTF-16 broken within the first block", utf16_broken_late, 4096, nullptr},
-        {"UTF-16 broken after the first block", utf16_broken_later, 4096, "looks like UTF-16 without"},
+        {"UTF-16 broken after the first block", utf16_broken_later, 4096, "looks like UTF-16LE without"},
     };
     for (const auto& row : rows) {
         const ProgramRun whole = run_program({.feed = feed_bytes(row.text)});

@@ -368,7 +368,10 @@ TEST(Library, TheLineAboutTheInputIsTheCallersAndTheSameForTheSameBytes)
         t2m_converter_free(converter);
         EXPECT_EQ(pieces, whole);
     }
-    EXPECT_NE(reports_of(starts[1], nullptr).find("looks like UTF-16 without a byte-order mark"), std::string::npos);
+    EXPECT_NE(reports_of(starts[1], nullptr)
+                  .find("looks like UTF-16LE without a byte-order mark: UTF-16 is read only after its mark; put FF FE "
+                        "before it\n"),
+              std::string::npos);
     EXPECT_NE(reports_of(starts[3], nullptr).find("looks like a key macro"), std::string::npos);
 }
 

@@ -38,9 +38,12 @@ static int take_macro(void *context, const void *bytes, size_t size)
 static const char *const NOTES[][2] = {
     {"looks like a key macro, not a text: t2m_play reads macros\n",
      "text2macro: standard input: looks like a key macro, not a text: macro2text reads macros\n"},
-    {"looks like UTF-16 without a byte-order mark: UTF-16 is read only after its mark (FF FE or FE FF)\n",
-     "text2macro: standard input: looks like UTF-16 without a byte-order mark: "
-     "text2macro reads UTF-16 only after its mark (FF FE or FE FF)\n"},
+    {"looks like UTF-16LE without a byte-order mark: UTF-16 is read only after its mark; put FF FE before it\n",
+     "text2macro: standard input: looks like UTF-16LE without a byte-order mark: "
+     "text2macro reads UTF-16 only after its mark; put FF FE before it\n"},
+    {"looks like UTF-16BE without a byte-order mark: UTF-16 is read only after its mark; put FE FF before it\n",
+     "text2macro: standard input: looks like UTF-16BE without a byte-order mark: "
+     "text2macro reads UTF-16 only after its mark; put FE FF before it\n"},
     {"looks like UTF-8: T2M_UTF8 reads it as UTF-8\n",
      "text2macro: standard input: looks like UTF-8: -u reads it as UTF-8\n"},
 };

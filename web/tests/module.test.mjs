@@ -472,5 +472,5 @@ test('the line about the input is the same for the same bytes, whole or a byte a
     assert.deepEqual(whole.macro, stdout);
   }
   assert.match(Buffer.from(convert(starts[0]).reports).toString('latin1'), /looks like UTF-8/);
-  assert.match(Buffer.from(convert(starts[1]).reports).toString('latin1'), /looks like UTF-16 without a byte-order mark/);
+  assert.match(Buffer.from(convert(starts[1]).reports).toString('latin1'), /looks like UTF-16LE without a byte-order mark: text2macro reads UTF-16 only after its mark; put FF FE before it\n/);
 });
