@@ -268,6 +268,7 @@ InputMode unmarked_utf16_mode(const Utf16Look& look)
                        ? UTF16_MODES[order]
                        : InputMode::Byte;
     }
+    // CJK, where the other byte order does not read as CJK too.
     for (int order = 0; order < 2; ++order)
         if (cjk_units(look, order) && look.early_control && !cjk_reading(look, 1 - order))
             return UTF16_MODES[order];

@@ -77,26 +77,26 @@ void take_utf16_look(Utf16Look& look, std::span<const unsigned char> start);
 
 // True when no more bytes can make the text look like UTF-16, in either
 // byte order, or when all UTF16_LOOK_SIZE bytes have been taken. An 8-bit
-// text is settled within its first line or so, and at its
-// UTF16_CONTROL_LOOK_SIZE-th byte at the latest.
+// text without a zero byte or a control is settled within its first line or
+// so, and at its UTF16_CONTROL_LOOK_SIZE-th byte at the latest.
 bool utf16_look_settled(const Utf16Look& look);
 
 // The byte order that the start of a text without a byte-order mark
 // (UTF16_LOOK_SIZE bytes of it, or all of a shorter text) looks like UTF-16
 // in: InputMode::Utf16Le or Utf16Be, or InputMode::Byte when it looks like
-// neither. One of these, the first that holds:
+// neither. The first of these that holds:
 // - mostly Latin: four bytes or more, a zero at every high place, not at
 //   every place;
-// - not UTF-8: valid UTF-8 with a sequence of two bytes or more is UTF-8;
+// - UTF-8, no UTF-16: valid UTF-8 with a sequence of two bytes or more;
 // - a small script (Cyrillic, Greek, Hebrew, Arabic, Indic, Thai...): eight
-//   bytes or more, the high bytes 00-21 only, besides 00, 20 and 21 at most
-//   two values, and one of them a control that no 8-bit text holds; a
-//   greater byte at a low place. Where the text may also be CJK in the
-//   other byte order, four such controls;
-// - CJK (kana, ideographs, Hangul): eight bytes or more, every unit in
-//   ASCII, Latin-1 or the blocks CJK texts are written in; two of them
-//   beyond Latin-1, a quarter of those holding a byte beyond ASCII; a zero
-//   or such a control early on; and no such reading in the other byte order.
+//   bytes or more; at the high places the values 00-21 only, besides 00, 20
+//   and 21 at most two, and among them a zero or a control that no 8-bit
+//   text holds; a greater byte at a low place. Where the text may also be
+//   CJK in the other byte order, four such controls at the high places;
+// - CJK (kana, ideographs, Hangul): eight bytes or more; every unit in
+//   ASCII, Latin-1 or the blocks CJK texts are written in, and a quarter at
+//   least of those beyond Latin-1 holding a byte beyond ASCII; a zero or
+//   such a control early on; and no such reading in the other byte order.
 // After the clean start, a few stray units break neither rule.
 InputMode unmarked_utf16_mode(const Utf16Look& look);
 
