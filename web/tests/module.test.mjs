@@ -108,13 +108,16 @@ test('convert() with a language writes what text2macro -l writes, for every lang
     }
   }
   assert.throws(() => convert(text, { language: 'xx' }), /no rules for the language 'xx'; there are rules for ru uk/);
-  // The names people give languages, as -l takes them; '' chooses none.
+  // The names people give languages, as -l takes them. '' chooses none
+  // and, unlike the command's -l '', leaves translit as it is: the option's
+  // value when nothing is chosen.
   for (const language of ['uk_UA.UTF-8', 'UK', 'uk-UA', 'uk,de', 'EL_gr,ja', '']) {
     const expected = run('text2macro', text, ['-u', '-l', language]);
-    const actual = convert(text, { utf8: true, language });
+    const actual = convert(text, { utf8: true, translit: language === '', language });
     assert.deepEqual(actual.macro, expected.stdout, `-l '${language}': macro`);
     assert.deepEqual(actual.reports, expected.stderr, `-l '${language}': reports`);
   }
+  assert.deepEqual(convert(text, { utf8: true, language: '' }).macro, run('text2macro', text, ['-u']).stdout);
   assert.throws(() => convert(text, { language: 'uk,ru_RU' }), /'uk' and 'ru_RU' spell the same script: choose one/);
   assert.equal(run('text2macro', text, ['-l', 'uk,ru_RU']).status, 2);
   assert.deepEqual(Object.keys(LANGUAGE_SYSTEMS), [...LANGUAGES]);
