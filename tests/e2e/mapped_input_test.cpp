@@ -82,8 +82,21 @@ Child start(const Folder& folder, std::vector<std::string> arguments, int input,
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // A sanitized build would take SIGBUS for its own report: the program
+    // meets it as a build without one does.
+    std::string sanitizer_options = "ASAN_OPTIONS=handle_sigbus=0";
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) == 0)
+            sanitizer_options = std::string(*variable) + ":handle_sigbus=0";
+        else
+            environment.push_back(*variable);
+    }
+    environment.push_back(sanitizer_options.data());
+    environment.push_back(nullptr);
     Child child;
-    EXPECT_EQ(::posix_spawn(&child.pid, MACRO2TEXT_PROGRAM, &actions, &attributes, argv.data(), environ), 0);
+    EXPECT_EQ(::posix_spawn(&child.pid, MACRO2TEXT_PROGRAM, &actions, &attributes, argv.data(), environment.data()),
+              0);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
