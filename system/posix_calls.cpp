@@ -318,17 +318,6 @@ int open_input(const char* path)
     return 0;
 }
 
-namespace {
-
-// The size of the input now, or -1 with errno where it cannot be looked at.
-off_t input_size()
-{
-    struct stat status {};
-    return ::fstat(input_fd, &status) == 0 ? status.st_size : -1;
-}
-
-}  // namespace
-
 MappedFeed feed_mapped_input(TakeInput take, void* context)
 {
     struct stat status {};
@@ -336,20 +325,14 @@ MappedFeed feed_mapped_input(TakeInput take, void* context)
     if (offset < 0 || ::fstat(input_fd, &status) != 0 || !S_ISREG(status.st_mode))
         return {MappedFeed::End::Unmapped, 0};
     const auto page = static_cast<off_t>(::sysconf(_SC_PAGESIZE));
-    // The file may be truncated at any time. The size is taken again before
-    // each window and after it, so that bytes the file no longer has are
-    // never handed on, and a window that the file lost part of (its last
-    // page then reads as zeros up to the page's end, the rest faults) is
-    // said as lost, whatever the player made of its zeros.
+    // The file may be truncated at any time. Its size is taken again after
+    // each window, for the next one, so that bytes the file no longer has
+    // are never mapped, and a file smaller than when the window was mapped
+    // (its last page then reads as zeros up to the page's end, the rest
+    // faults) is said as shortened, whatever the player made of its zeros.
     off_t size = status.st_size;
     for (;;) {
-        const off_t now = input_size();
-        if (now < 0)
-            return {MappedFeed::End::Failed, errno};
-        if (now < size)
-            return {MappedFeed::End::Failed, INPUT_SHRANK};
-        size = now;
-        // At the end as the file stands, the rest (if it grows) is read.
+        // At the end as the file stood: the rest, if it grows, is read.
         if (offset >= size)
             return {MappedFeed::End::Unmapped, 0};
         const off_t start = offset / page * page;
@@ -361,9 +344,13 @@ MappedFeed feed_mapped_input(TakeInput take, void* context)
                                       static_cast<std::size_t>(offset - start), take, context);
         ::munmap(window, window_size);
         offset = start + static_cast<off_t>(window_size);
-        const off_t after = input_size();
-        if (taken < 0 || (after >= 0 && after < offset))
+        if (taken < 0)
             return {MappedFeed::End::Failed, INPUT_SHRANK};
+        if (::fstat(input_fd, &status) != 0)
+            return {MappedFeed::End::Failed, errno};
+        if (status.st_size < size)
+            return {MappedFeed::End::Failed, INPUT_SHRANK};
+        size = status.st_size;
         // The input's offset follows what was handed on, as reading moves it.
         if (::lseek(input_fd, offset, SEEK_SET) < 0 && taken > 0)
             return {MappedFeed::End::Failed, errno};
