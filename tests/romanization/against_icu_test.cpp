@@ -82,25 +82,31 @@ std::string language_code(const Language& language)
     return std::string(language.file, std::strlen(language.file) - 4);
 }
 
-// ICU with the language's rules, then Latin-ASCII.
-std::unique_ptr<icu::Transliterator> icu_spelling(const Language& language)
+// A rule file of ROMANIZATION_RULES, as it is written.
+std::string rule_file(const std::string& name)
+{
+    std::ifstream file(std::string(ROMANIZATION_RULES) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::unique_ptr<icu::Transliterator> compiled(const char* id, const std::string& rules)
 {
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
-    std::string rules;
-    if (language.transform != nullptr) {
-        rules = std::string("::") + language.transform + ";\n";
-    } else {
-        std::ifstream file(std::string(ROMANIZATION_RULES) + "/" + language_code(language) + ".txt");
-        std::stringstream text;
-        text << file.rdbuf();
-        rules = text.str();
-    }
-    rules += "\n::Latin-ASCII;\n";
     std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createFromRules(
-        "spelling", icu::UnicodeString::fromUTF8(rules), UTRANS_FORWARD, where, status));
-    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status) << " at line " << where.line;
+        id, icu::UnicodeString::fromUTF8(rules), UTRANS_FORWARD, where, status));
+    EXPECT_TRUE(U_SUCCESS(status)) << id << ": " << u_errorName(status) << " at line " << where.line;
     return made;
+}
+
+// ICU with the language's rules, then Latin-ASCII.
+std::unique_ptr<icu::Transliterator> icu_spelling(const Language& language)
+{
+    const std::string rules = language.transform != nullptr ? std::string("::") + language.transform + ";\n"
+                                                            : rule_file(language_code(language) + ".txt");
+    return compiled("spelling", rules + "\n::Latin-ASCII;\n");
 }
 
 // The rules of the signs (µ as u, „ as "), with which the converter's
@@ -108,15 +114,7 @@ std::unique_ptr<icu::Transliterator> icu_spelling(const Language& language)
 // leave them to the spellings, but ICU's German spells them as Latin-ASCII.
 std::unique_ptr<icu::Transliterator> icu_signs()
 {
-    std::ifstream file(std::string(ROMANIZATION_RULES) + "/signs.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError where{};
-    std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createFromRules(
-        "signs", icu::UnicodeString::fromUTF8(text.str()), UTRANS_FORWARD, where, status));
-    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status) << " at line " << where.line;
-    return made;
+    return compiled("signs", rule_file("signs.txt"));
 }
 
 bool has_capital(const std::string& word)
