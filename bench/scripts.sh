@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Texts all in Hangul and all in Devanagari, made from the words of
-# Debian's Korean and Hindi translations (every .mo file of the language
+# Texts all in Hangul, all in Devanagari and all in Thai, made from the words of
+# Debian's Korean, Hindi and Thai translations (every .mo file of the language
 # under /usr/share/locale, through msgunfmt; the words in the script,
 # over and over to 45 MB), typed with -u -t beside the default mode typing
 # the ASCII they give (the same macro): to /dev/null and into a file with
@@ -25,7 +25,7 @@ make_text() {
   rm -f "$text.words"
 }
 
-for pair in ko:Hangul hi:Devanagari; do
+for pair in ko:Hangul hi:Devanagari th:Thai; do
   language=${pair%%:*}
   script=${pair#*:}
   text="$corpora/$script-45MB.txt"

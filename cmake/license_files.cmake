@@ -25,10 +25,18 @@ if(COPYRIGHT)
     "Copyright: ${holder}\n"
     "License: Expat\n"
     "\n"
+    "Files: text2macro.words\n"
+    "Comment: made from ICU's word lists for Thai, Lao, Khmer and Burmese\n"
+    "Copyright: 1991-2022 Unicode, Inc.\n"
+    "License: Expat\n"
+    "\n"
     "License: Expat\n"
     " ${body}\n")
 endif()
 if(TEXT)
+  # The word file is made from ICU's word lists, under the same terms.
+  string(APPEND license "\n\ntext2macro.words is made from ICU's word lists for Thai, Lao, Khmer and Burmese:\n"
+    "Copyright (c) 1991-2022 Unicode, Inc., under the terms above.\n")
   string(REPLACE "\n" "\r\n" windows_text "${license}")
   file(WRITE "${TEXT}" "${windows_text}")
 endif()

@@ -2,6 +2,7 @@
 #include "commands/text2macro_run.h"
 
 #include <cerrno>
+#include <cstring>
 #include <span>
 
 #include "commands/command_output.h"
@@ -27,6 +28,77 @@ struct Run {
     bool report_lost = false;  // a report line could not be written: the run goes on
     int read_failure = 0;
 };
+
+// The word file, which cuts the scripts written without spaces between
+// words: beside the program (as the Windows zip has it, and the build
+// tree), or in share/text2macro/ of the prefix it is installed in.
+constexpr char WORD_FILE_NAME[] = "text2macro.words";
+constexpr const char* WORD_FILE_PLACES[] = {"", "../share/text2macro/"};
+constexpr std::size_t WORD_FILE_PATH_SIZE = 8192;
+constexpr char WORDS_NEEDED[] = "Thai needs it to be cut into words";
+
+struct FoundWords {
+    bool found = false;
+    char path[WORD_FILE_PATH_SIZE];
+    WordFile file;
+};
+FoundWords found_words;
+
+// Finds and opens the word file; false, having said why, where one is
+// found but cannot be read or is not a good word file. None found is no
+// failure: the scripts it cuts are spelled a letter at a time, as is said
+// if a text has them.
+bool open_words()
+{
+    char folder[WORD_FILE_PATH_SIZE];
+    if (!program_folder(folder, sizeof folder))
+        return true;
+    for (const char* place : WORD_FILE_PLACES) {
+        char* path = found_words.path;
+        if (std::strlen(folder) + std::strlen(place) + sizeof WORD_FILE_NAME > WORD_FILE_PATH_SIZE)
+            continue;
+        std::strcpy(path, folder);
+        std::strcat(path, place);
+        std::strcat(path, WORD_FILE_NAME);
+        const MappedData data = map_data_file(path);
+        if (data.error == ENOENT || data.error == ENOTDIR)
+            continue;
+        found_words.found = true;
+        if (data.error != 0) {
+            say_failure(PROGRAM, input_subject(path), "cannot read", data.error);
+            return false;
+        }
+        const WordFileProblem problem = open_word_file(std::span(data.bytes, data.size), found_words.file);
+        if (problem != WordFileProblem::None) {
+            (void)say_note(PROGRAM, input_subject(path), word_file_problem_words(problem).data(), WORDS_NEEDED);
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+// Says what the word file did not do for the text: false where a list of
+// it was found damaged as the text first needed it (that script's letters
+// were spelled a letter at a time), which fails the run.
+bool say_words_needed(Run& run)
+{
+    const WordsNeeded needed = words_needed(session.conversion);
+    if (needed.problem != WordFileProblem::None) {
+        (void)say_note(PROGRAM, input_subject(found_words.path), word_file_problem_words(needed.problem).data(),
+                       WORDS_NEEDED);
+        return false;
+    }
+    if (needed.wanted) {
+        const Subject subject = found_words.found ? input_subject(found_words.path) : Subject{nullptr, WORD_FILE_NAME};
+        run.report_lost = !say_note(PROGRAM, subject,
+                                    found_words.found ? "has not every word list"
+                                                      : "is not beside the program nor in ../share/text2macro/",
+                                    "Thai needs it to be cut into words: its letters were spelled one by one") ||
+                          run.report_lost;
+    }
+    return true;
+}
 
 bool write_macro(void* context, std::span<const unsigned char> records)
 {
@@ -103,13 +175,22 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
         (void)close_main_output(PROGRAM, run.output, false);
         return EXIT_STATUS_TROUBLE;
     }
+    ConversionOptions options = command.options;
+    if (options.transliterate) {
+        if (!open_words()) {
+            (void)close_main_output(PROGRAM, run.output, false);
+            return EXIT_STATUS_FAILURE;
+        }
+        if (found_words.file.bytes != nullptr)
+            options.words = &found_words.file;
+    }
     set_binary_input();
     set_binary_output(run.output.stream);
     const PlaceBuffer places{command.summary ? place_block : nullptr, command.summary ? TEXT_SESSION_PLACE_CAPACITY : 0,
                              0};
     if (!start_text_session(session, {macro_block, TEXT_SESSION_MACRO_CAPACITY, 0},
                             {report_block, TEXT_SESSION_REPORT_CAPACITY, 0}, places,
-                            {&run, write_macro, write_report_lines, write_note}, command.options, command.summary)) {
+                            {&run, write_macro, write_report_lines, write_note}, options, command.summary)) {
         (void)close_main_output(PROGRAM, run.output, false);
         say_failure(PROGRAM, run.input, "cannot convert", ENOMEM);
         return EXIT_STATUS_FAILURE;
@@ -125,6 +206,10 @@ ExitStatus convert(Run& run, const Text2MacroCommand& command)
         // that must be whole is not made.
         (void)close_main_output(PROGRAM, run.output, false);
         say_failure(PROGRAM, run.input, "cannot read", run.read_failure);
+        return EXIT_STATUS_FAILURE;
+    }
+    if (!say_words_needed(run)) {
+        (void)close_main_output(PROGRAM, run.output, false);
         return EXIT_STATUS_FAILURE;
     }
     if (!close_main_output(PROGRAM, run.output, true))

@@ -311,7 +311,8 @@ template <bool LOCATE>
     if (step.size == 0)
         return {false, at, 0};
     // The units that waited may be the whole run.
-    bool goes_on = waiting == 0 || (size < LONGEST_ROMAN_RUN && continues_roman_run(transform, step.unit));
+    const std::size_t limit = roman_run_limit(transform);
+    bool goes_on = waiting == 0 || (size < limit && continues_roman_run(transform, step.unit));
     while (goes_on) {
         if (size - waiting == units_left)
             return {false, at, 0};
@@ -322,17 +323,20 @@ template <bool LOCATE>
         step = utf8_step_at(bytes, next, end);
         if (step.size == 0)
             return {false, at, 0};
-        goes_on = size < LONGEST_ROMAN_RUN && continues_roman_run(transform, step.unit);
+        goes_on = size < limit && continues_roman_run(transform, step.unit);
     }
-    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, std::span(codes, size));
-    fetch_typed_word_pair(pair);
     const std::span<const char32_t> run(codes, size);
+    const bool may_be_typed = may_be_typed_word(transform);
+    TypedWord* const pair = queue.typed_words + typed_word_pair(transform, run);
+    if (may_be_typed)
+        fetch_typed_word_pair(pair);
     // A word typed before needs no more of the text after it than its rules looked at.
     AfterInBlock after{bytes, next, end, roman_context_after(transform), 0, {}};
-    const TypedWord* word = find_typed_word(queue, pair, transform, run, after);
+    const TypedWord* word = may_be_typed ? find_typed_word(queue, pair, transform, run, after) : nullptr;
     if (word == nullptr && !read_after(after, after.wanted))
         return {false, at, 0};
     const std::span<const char32_t> after_run(after.codes, after.size);
+    std::size_t taken = size;
     if (word != nullptr && !(LOCATE && writer.places != nullptr)) {
         type_typed_word(writer, queue, *word);
     } else {
@@ -345,14 +349,19 @@ template <bool LOCATE>
             type_typed_word(writer, queue, *word);
             place_spelled<LOCATE>(writer, units, size);
         } else {
-            type_new_run<InputMode::Utf8, LOCATE>(writer, transform, units, run, after_run);
+            // A run as long as runs get, whose rules cut words, may go on after the block's next unit.
+            const bool may_go_on = size == limit && continues_roman_run(transform, step.unit);
+            taken = type_run_units<InputMode::Utf8, LOCATE>(writer, transform, units, run, after_run, may_go_on);
         }
+        // The words left to be cut again wait, where they were found.
+        std::copy(units + taken, units + size, queue.waiting);
     }
     if constexpr (LOCATE) {
         writer.unit += size - waiting;
         writer.column += size - waiting;
     }
-    queue.size = 0;
+    queue.size = size - taken;
+    queue.front_goes_on = taken < size;
     queue.front_transform = -2;
     return {true, next, size - waiting};
 }
@@ -382,7 +391,7 @@ template <bool LOCATE>
         next = run.next;
         units += run.units;
         waiting = 0;
-        if (LOCATE || queue.ascii_starts_runs)
+        if (LOCATE || queue.ascii_starts_runs || queue.size > 0)
             break;
         // ASCII that has keys is typed as it comes, and kept for the context.
         while (next < end && units < units_left && bytes[next] < 0x80 && UNIT_RECORDS[0][bytes[next]].known) {
@@ -703,6 +712,7 @@ bool start_text_to_macro(TextToMacro& conversion, OutputBuffer macro, OutputBuff
             roman->ascii_run_starts[code >> 6] |= std::uint64_t{roman_run_start(roman->choice, code) >= 0}
                                                   << (code & 63);
         roman->ascii_starts_runs = (roman->ascii_run_starts[0] | roman->ascii_run_starts[1]) != 0;
+        roman->word_file = options.words;
     }
     conversion.state = {};
     conversion.state.decoder.utf8 = options.utf8;
@@ -738,6 +748,14 @@ std::size_t unit_spelling(InputMode mode, char32_t unit, char (&spelling)[LONGES
         return 0;
     std::copy(text, text + size, spelling);
     return size;
+}
+
+WordsNeeded words_needed(const TextToMacro& conversion)
+{
+    const RomanQueue* queue = conversion.state.roman.get();
+    if (queue == nullptr)
+        return {false, WordFileProblem::None};
+    return {queue->words_wanted, queue->words_problem};
 }
 
 bool convert_text(TextToMacro& conversion, std::span<const unsigned char> block)

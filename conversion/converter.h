@@ -83,7 +83,19 @@ struct ConversionOptions {
     std::string_view language = {};  // with transliterate: the languages whose rules spell their scripts'
                                 // text, as -l names them (a list that choose_roman_languages takes);
                                 // empty for each script's default
+    const WordFile* words = nullptr;  // with transliterate: the word lists that cut Thai, Lao, Khmer and
+                                // Burmese into words, or null (their letters are then spelled alone)
 };
+
+// What the word lists did for a conversion with transliterate: a run needed
+// one the conversion has not (`wanted`: its letters were spelled alone), or
+// one was found damaged as it was first needed (its letters were spelled
+// alone too; the conversion should fail, naming the file).
+struct WordsNeeded {
+    bool wanted;
+    WordFileProblem problem;
+};
+WordsNeeded words_needed(const TextToMacro& conversion);
 
 // The converter takes in a unit only while the macro buffer has the room
 // that a unit's records need with the run's options (MACRO_ROOM_PER_UNIT

@@ -37,7 +37,7 @@ template <InputMode MODE, bool LOCATE>
 void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
                 std::span<const char32_t> codes, SpelledRunText& typed)
 {
-    char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
+    char text[LONGEST_TRANSLITERATION * LONGEST_SPACED_RUN];
     std::size_t size = 0;
     if (group_text(codes, count, text, size)) {
         for (std::size_t i = 0; i < size; ++i)
@@ -110,27 +110,161 @@ void type_new_run(UnitWriter& writer, int transform, const WaitingUnit* units, s
     keep_all_before(queue, std::span(run.codes, run.size));
 }
 
-// Types a run of `run_size` units by the rules of `transform`, with the
-// characters `after` it that they may look at, and keeps what they gave
-// for the context of the next.
+// Types a run as a word typed before where the typed words hold it in this
+// context, or else as its rules spell it.
 template <InputMode MODE, bool LOCATE>
-void type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::size_t run_size,
-              std::span<const char32_t> after)
+void type_word(UnitWriter& writer, int transform, const WaitingUnit* units, std::span<const char32_t> codes,
+               std::span<const char32_t> after)
 {
-    char32_t run_codes[LONGEST_ROMAN_RUN];
-    for (std::size_t i = 0; i < run_size; ++i)
-        run_codes[i] = units[i].character;
-    const std::span<const char32_t> codes(run_codes, run_size);
-    // A run that came before in the same context types what it typed then.
     RomanQueue& queue = *writer.roman;
     TypedWord* const pair = queue.typed_words + typed_word_pair(transform, codes);
     KnownAfter known_after{after};
     if (const TypedWord* word = find_typed_word(queue, pair, transform, codes, known_after)) {
         type_typed_word(writer, queue, *word);
-        place_spelled<LOCATE>(writer, units, run_size);
+        place_spelled<LOCATE>(writer, units, codes.size());
         return;
     }
     type_new_run<MODE, LOCATE>(writer, transform, units, codes, after);
+}
+
+// The word list that cuts the runs of `transform`, checked the first time
+// a run needs it; null where the conversion has none, or it is damaged
+// (which the queue keeps, for the caller to say).
+inline const ScriptWords* words_of(RomanQueue& queue, int transform)
+{
+    WordListState& state = queue.word_lists[transform];
+    if (state.checked)
+        return state.good ? &state.words : nullptr;
+    state.checked = true;
+    const int entry =
+        queue.word_file == nullptr ? -1 : find_word_list(*queue.word_file, ROMAN_TRANSFORMS[transform].language);
+    if (entry < 0) {
+        queue.words_wanted = true;
+        return nullptr;
+    }
+    const WordFileProblem problem = check_script_words(*queue.word_file, entry, state.words);
+    if (problem != WordFileProblem::None) {
+        queue.words_problem = problem;
+        return nullptr;
+    }
+    state.good = true;
+    return &state.words;
+}
+
+inline void type_space(UnitWriter& writer, RomanQueue& queue)
+{
+    type_records(writer.macro, writer.lower_mode, ' ');
+    keep_before(queue, ' ');
+}
+
+// Types a run of a script written without spaces between words: cut into
+// the words of its language's list, each typed as a run of its own with a
+// space between each two, as the rules see them (`may_go_on`: the run may
+// go on after its end, and its last words are cut again with what
+// follows). Gives the units typed.
+template <InputMode MODE, bool LOCATE>
+std::size_t type_cut_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::span<const char32_t> codes,
+                         std::span<const char32_t> after, bool may_go_on)
+{
+    RomanQueue& queue = *writer.roman;
+    const ScriptWords* list = words_of(queue, transform);
+    if (list == nullptr) {
+        // Without its words, each letter is typed alone, as with no rules.
+        for (std::size_t u = 0; u < codes.size(); ++u) {
+            type_unit<MODE, LOCATE>(writer, units[u].unit, units[u].index, units[u].line, units[u].column);
+            keep_before(queue, units[u].character);
+        }
+        return codes.size();
+    }
+    const WordCut cut = cut_into_words(*list, codes, may_go_on);
+    if (ROMAN_TRANSFORMS[transform].words_in_one_run) {
+        // The words with a space before each but the first, which stands
+        // where the word after it does, typed as one run.
+        char32_t spaced[LONGEST_SPACED_RUN];
+        WaitingUnit spaced_units[LONGEST_SPACED_RUN];
+        std::size_t size = 0;
+        for (std::size_t k = 0; k < cut.taken; ++k) {
+            if ((cut.starts >> k & 1) != 0 && (k > 0 || queue.front_goes_on)) {
+                spaced_units[size] = {U' ', U' ', units[k].index, units[k].line, units[k].column};
+                spaced[size++] = U' ';
+            }
+            spaced_units[size] = units[k];
+            spaced[size++] = codes[k];
+        }
+        char32_t spaced_after[ROMAN_CONTEXT_AFTER];
+        std::size_t after_size = 0;
+        for (std::size_t k = cut.taken; k < codes.size() && after_size < ROMAN_CONTEXT_AFTER; ++k) {
+            if ((cut.starts >> k & 1) != 0)
+                spaced_after[after_size++] = U' ';
+            if (after_size < ROMAN_CONTEXT_AFTER)
+                spaced_after[after_size++] = codes[k];
+        }
+        for (std::size_t k = 0; k < after.size() && after_size < ROMAN_CONTEXT_AFTER; ++k)
+            spaced_after[after_size++] = after[k];
+        type_word<MODE, LOCATE>(writer, transform, spaced_units, std::span<const char32_t>(spaced, size),
+                                std::span<const char32_t>(spaced_after, after_size));
+        return cut.taken;
+    }
+    for (std::size_t first = 0; first < cut.taken;) {
+        std::size_t end = first + 1;
+        while (end < codes.size() && (cut.starts >> end & 1) == 0)
+            ++end;
+        if (first > 0 || queue.front_goes_on)
+            type_space(writer, queue);
+        // What follows the word, as its rules see it: the next words with
+        // their spaces, then what follows the run.
+        char32_t word_after[ROMAN_CONTEXT_AFTER];
+        std::size_t after_size = 0;
+        for (std::size_t k = end; k < codes.size() && after_size < ROMAN_CONTEXT_AFTER; ++k) {
+            if ((cut.starts >> k & 1) != 0)
+                word_after[after_size++] = U' ';
+            if (after_size < ROMAN_CONTEXT_AFTER)
+                word_after[after_size++] = codes[k];
+        }
+        for (std::size_t k = 0; k < after.size() && after_size < ROMAN_CONTEXT_AFTER; ++k)
+            word_after[after_size++] = after[k];
+        type_word<MODE, LOCATE>(writer, transform, units + first, codes.subspan(first, end - first),
+                                std::span<const char32_t>(word_after, after_size));
+        first = end;
+    }
+    return cut.taken;
+}
+
+// Types a run of units that is no typed word as a whole, by the rules of
+// `transform`: cut into words first where its rules cut them. Gives the
+// units typed.
+template <InputMode MODE, bool LOCATE>
+std::size_t type_run_units(UnitWriter& writer, int transform, const WaitingUnit* units,
+                           std::span<const char32_t> codes, std::span<const char32_t> after, bool may_go_on)
+{
+    if (ROMAN_TRANSFORMS[transform].cuts_words)
+        return type_cut_run<MODE, LOCATE>(writer, transform, units, codes, after, may_go_on);
+    type_new_run<MODE, LOCATE>(writer, transform, units, codes, after);
+    return codes.size();
+}
+
+// Whether a run may be a word typed before as a whole: not one that is cut
+// into words, whose words are typed words each.
+inline bool may_be_typed_word(int transform)
+{
+    return !ROMAN_TRANSFORMS[transform].cuts_words;
+}
+
+// Types a run of `run_size` units by the rules of `transform`, with the
+// characters `after` it that they may look at, and keeps what they gave
+// for the context of the next; gives the units typed.
+template <InputMode MODE, bool LOCATE>
+std::size_t type_run(UnitWriter& writer, int transform, const WaitingUnit* units, std::size_t run_size,
+                     std::span<const char32_t> after, bool may_go_on)
+{
+    char32_t run_codes[LONGEST_ROMAN_RUN];
+    for (std::size_t i = 0; i < run_size; ++i)
+        run_codes[i] = units[i].character;
+    const std::span<const char32_t> codes(run_codes, run_size);
+    if (ROMAN_TRANSFORMS[transform].cuts_words)
+        return type_cut_run<MODE, LOCATE>(writer, transform, units, codes, after, may_go_on);
+    type_word<MODE, LOCATE>(writer, transform, units, codes, after);
+    return run_size;
 }
 
 // Types the waiting units whose spelling is known by now: those that start
@@ -154,16 +288,18 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
             keep_before(queue, front->character);
             ++done;
             queue.front_transform = -2;
+            queue.front_goes_on = false;
             continue;
         }
         // The units that came since the last look go on the run, or end it.
         std::size_t run_size = queue.front_run_size;
+        const std::size_t limit = roman_run_limit(transform);
         if (!queue.front_run_ended) {
-            while (run_size < left && run_size < LONGEST_ROMAN_RUN &&
+            while (run_size < left && run_size < limit &&
                    continues_roman_run(transform, front[run_size].character))
                 ++run_size;
             queue.front_run_size = run_size;
-            queue.front_run_ended = run_size < left || run_size == LONGEST_ROMAN_RUN;
+            queue.front_run_ended = run_size < left || run_size == limit;
         }
         const bool run_ended = queue.front_run_ended;
         // The characters after the run that the rules may look at, and no more:
@@ -175,8 +311,14 @@ template <InputMode MODE, bool LOCATE> void type_waiting(UnitWriter& writer, boo
         const std::size_t after_size = std::min({left - run_size, after_wanted, ROMAN_CONTEXT_AFTER});
         for (std::size_t i = 0; i < after_size; ++i)
             after[i] = front[run_size + i].character;
-        type_run<MODE, LOCATE>(writer, transform, front, run_size, std::span(after, after_size));
-        done += run_size;
+        // A run as long as runs get may go on: where its rules cut words,
+        // the last word is cut again with what follows.
+        const bool may_go_on = run_size == limit && left > run_size &&
+                               continues_roman_run(transform, front[run_size].character);
+        const std::size_t taken =
+            type_run<MODE, LOCATE>(writer, transform, front, run_size, std::span(after, after_size), may_go_on);
+        done += taken;
+        queue.front_goes_on = taken < run_size;
         queue.front_transform = -2;
     }
     std::copy(queue.waiting + done, queue.waiting + queue.size, queue.waiting);
@@ -195,7 +337,7 @@ template <InputMode MODE, bool LOCATE>
     // The letter that starts a run (every letter that starts one goes on
     // one), or one that goes on the run at the front: nothing can be typed yet.
     if (queue.front_transform >= 0 && !queue.front_run_ended && queue.front_run_size + 1 == queue.size &&
-        queue.size < LONGEST_ROMAN_RUN && continues_roman_run(queue.front_transform, character)) {
+        queue.size < roman_run_limit(queue.front_transform) && continues_roman_run(queue.front_transform, character)) {
         ++queue.front_run_size;
         return writer;
     }

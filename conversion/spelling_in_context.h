@@ -14,6 +14,7 @@
 #include <span>
 
 #include "conversion/unit_records.h"
+#include "dictionary/word_lists.h"
 #include "unicode/characters.h"
 #include "unicode/romanizer.h"
 
@@ -61,6 +62,13 @@ struct alignas(64) TypedWord {
     char16_t codes[TYPED_WORD_ROOM / 2];
 };
 
+// A word list of the conversion's word file, checked when a run first needs it.
+struct WordListState {
+    bool checked = false;
+    bool good = false;
+    ScriptWords words;
+};
+
 // With --translit, the units that wait, the characters before them that
 // the rules may look at, and the words typed lately. Made on the heap when
 // a conversion spells, and only then: it is four megabytes.
@@ -76,6 +84,14 @@ struct RomanQueue {
     int front_transform = -2;
     std::size_t front_run_size = 0;
     bool front_run_ended = false;
+    // The run at the front goes on the words of the run typed before it,
+    // whose last word was left to be cut again with what follows.
+    bool front_goes_on = false;
+    // The word lists that cut the runs of the scripts written without spaces.
+    const WordFile* word_file = nullptr;
+    WordListState word_lists[ROMAN_TRANSFORM_COUNT];
+    bool words_wanted = false;  // a run needed a word list the conversion has not
+    WordFileProblem words_problem = WordFileProblem::None;
     // The last characters before the waiting units, as the rules left them:
     // a ring, the latest at before_count - 1 (modulo its size).
     char32_t before[ROMAN_CONTEXT_BEFORE];

@@ -200,7 +200,10 @@ Outcome outcome_of(const std::vector<char32_t>& units, InputMode mode, bool spel
     static RomanRun run;
     for (std::size_t i = 0; i < units.size();) {
         const char32_t character = character_of(units[i], mode);
-        const int transform = spelling ? roman_run_start(choice, character) : -1;
+        int transform = spelling ? roman_run_start(choice, character) : -1;
+        // Without a word file, as here, the letters of a script whose runs are cut into words are typed alone.
+        if (transform >= 0 && ROMAN_TRANSFORMS[transform].cuts_words)
+            transform = -1;
         if (transform < 0) {
             type_alone(units[i], mode, spelling, outcome);
             written.push_back(character);
@@ -208,7 +211,7 @@ Outcome outcome_of(const std::vector<char32_t>& units, InputMode mode, bool spel
             continue;
         }
         std::vector<char32_t> letters{character};
-        while (i + letters.size() < units.size() && letters.size() < LONGEST_ROMAN_RUN &&
+        while (i + letters.size() < units.size() && letters.size() < roman_run_limit(transform) &&
                continues_roman_run(transform, character_of(units[i + letters.size()], mode)))
             letters.push_back(character_of(units[i + letters.size()], mode));
         std::vector<char32_t> after;

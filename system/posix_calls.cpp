@@ -359,6 +359,47 @@ MappedFeed feed_mapped_input(TakeInput take, void* context)
     }
 }
 
+MappedData map_data_file(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {nullptr, 0, errno};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno != 0 ? errno : EINVAL;
+        ::close(fd);
+        return {nullptr, 0, error};
+    }
+    static const unsigned char empty = 0;
+    if (status.st_size == 0) {
+        ::close(fd);
+        return {&empty, 0, 0};
+    }
+    // Replaced by a new file, as packages are, the file stays as it was mapped.
+    void* bytes = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    const int error = bytes == MAP_FAILED ? errno : 0;
+    ::close(fd);
+    if (error != 0)
+        return {nullptr, 0, error};
+    return {static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(status.st_size), 0};
+}
+
+bool program_folder(char* folder, std::size_t capacity)
+{
+#ifdef __linux__
+    const ssize_t size = ::readlink("/proc/self/exe", folder, capacity);
+    if (size <= 0 || static_cast<std::size_t>(size) >= capacity)
+        return false;
+    folder[size] = '\0';
+    folder[folder_size(folder)] = '\0';
+    return folder[0] != '\0';
+#else
+    (void)folder;
+    (void)capacity;
+    return false;
+#endif
+}
+
 bool is_input_file(const char* path)
 {
     struct stat input {};

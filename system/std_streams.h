@@ -134,4 +134,17 @@ int write_message(const char* text, std::size_t size);
 // The system's description of an error number, for messages.
 const char* system_reason(int error);
 
+// A file of data mapped read-only, whole, for the rest of the run: `error`
+// is 0, or the system's error number (ENOENT where there is none).
+struct MappedData {
+    const unsigned char* bytes;
+    std::size_t size;
+    int error;
+};
+MappedData map_data_file(const char* path);
+
+// The folder the running program is in, its last separator included, as
+// a NUL-terminated path in `folder`; false where the system cannot say.
+bool program_folder(char* folder, std::size_t capacity);
+
 }  // namespace t2m

@@ -291,6 +291,53 @@ int open_input(const char* path)
     return 0;
 }
 
+MappedData map_data_file(const char* path)
+{
+    WideName wide;
+    if (!widen(path, wide))
+        return {nullptr, 0, EINVAL};
+    const HANDLE file = CreateFileW(wide.text, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {nullptr, 0, error_of_system(GetLastError())};
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) {
+        const int error = error_of_system(GetLastError());
+        CloseHandle(file);
+        return {nullptr, 0, error};
+    }
+    static const unsigned char empty = 0;
+    if (size.QuadPart == 0) {
+        CloseHandle(file);
+        return {&empty, 0, 0};
+    }
+    // Windows refuses to shorten a file that is mapped: the view stays whole.
+    const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    const int mapping_error = mapping == nullptr ? error_of_system(GetLastError()) : 0;
+    CloseHandle(file);
+    if (mapping == nullptr)
+        return {nullptr, 0, mapping_error};
+    const void* bytes = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    const int view_error = bytes == nullptr ? error_of_system(GetLastError()) : 0;
+    CloseHandle(mapping);
+    if (bytes == nullptr)
+        return {nullptr, 0, view_error};
+    return {static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size.QuadPart), 0};
+}
+
+bool program_folder(char* folder, std::size_t capacity)
+{
+    wchar_t wide[MAX_PATH_SIZE];
+    const DWORD length = GetModuleFileNameW(nullptr, wide, MAX_PATH_SIZE);
+    if (length == 0 || length >= MAX_PATH_SIZE)
+        return false;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, folder, static_cast<int>(capacity), nullptr, nullptr);
+    if (size <= 0)
+        return false;
+    folder[folder_size(folder)] = '\0';
+    return folder[0] != '\0';
+}
+
 // Windows refuses to shorten a file that a process has mapped, so mapping
 // would be safe here; reading is what the input gets for now.
 MappedFeed feed_mapped_input(TakeInput, void*)

@@ -47,6 +47,8 @@ struct Language {
     const char* system;     // its name, as the page and the help give it
     const char* transform;  // ICU's, or null for the rule file CODE.txt
     const char* example;    // a word of it, which the page spells by the rules to show them
+    bool cuts_words = false;  // written with no space between words: its runs are cut into words first
+    bool words_in_one_run = false;  // its rules see the words of a run with the spaces between them
 };
 
 constexpr Language LANGUAGES[] = {
@@ -80,6 +82,7 @@ constexpr Language LANGUAGES[] = {
     {"he", "Hebrew", "Academy of the Hebrew Language (2006)", nullptr, "חיפה"},
     {"am", "Ethiopic", "BGN/PCGN 1967", nullptr, "አዲስ አበባ"},
     {"ti", "Ethiopic", "BGN/PCGN 2007", nullptr, "ኣስመራ"},
+    {"th", "Thai", "Royal Thai General System (1999)", nullptr, "เชียงใหม่", true},
     {"de", "Latin", "umlauts as ae oe ue", "de-ASCII", "Größe"},
 };
 
@@ -88,7 +91,8 @@ constexpr Language LANGUAGES[] = {
 constexpr const char* SCRIPTS[] = {"",        "Latin",      "Cyrillic", "Greek",    "Georgian", "Armenian",
                                    "Kana",    "Hangul",     "Devanagari", "Bengali", "Gurmukhi", "Gujarati",
                                    "Oriya",   "Tamil",      "Telugu",   "Kannada",  "Malayalam", "Sinhala",
-                                   "Arabic",  "Hebrew",     "Ethiopic"};
+                                   "Arabic",  "Hebrew",     "Ethiopic", "Thai",    "Lao",      "Khmer",
+                                   "Myanmar"};
 constexpr int SCRIPT_COUNT = sizeof SCRIPTS / sizeof SCRIPTS[0];
 
 // The transform that ends a language's rules and takes Latin letters to
@@ -297,8 +301,10 @@ Rule read_pattern(Reader& reader)
             group_start = static_cast<int>(items.size());
             reader.at += 1;
         } else if (code == ')') {
-            if (group_start < 0 || static_cast<int>(items.size()) != group_start + 1 || items.back().max != 1)
-                reader.fail_here("a segment of other than one plain item");
+            // One item, of one character or repeated (the runner keeps
+            // where an item's match began and ended, greedy as ICU's).
+            if (group_start < 0 || static_cast<int>(items.size()) != group_start + 1)
+                reader.fail_here("a segment of other than one item");
             if (segments == 9)
                 reader.fail_here("a tenth segment");
             items.back().segment = ++segments;
@@ -659,6 +665,14 @@ int script_of(UChar32 code)
         return script_number("Hebrew");
     case USCRIPT_ETHIOPIC:
         return script_number("Ethiopic");
+    case USCRIPT_THAI:
+        return script_number("Thai");
+    case USCRIPT_LAO:
+        return script_number("Lao");
+    case USCRIPT_KHMER:
+        return script_number("Khmer");
+    case USCRIPT_MYANMAR:
+        return script_number("Myanmar");
     default:
         return 0;
     }
@@ -842,14 +856,17 @@ int main(int argc, char** argv)
             candidates.insert(candidates.end(), others.begin(), others.end());
         }
         // How far after a run the rules may look: the longest context after
-        // a key, an unbounded item counted as the most the converter gives.
-        constexpr int MOST_AFTER = 8;
+        // a key, at most what the converter gives, an unbounded item counted
+        // as eight (the names of several words that a rule file matches
+        // whole look further, at words it names).
+        constexpr int MOST_AFTER = 32;
+        constexpr int UNBOUNDED_AFTER = 8;
         int after = 0;
         for (const Pass& pass : transform.passes) {
             for (const Rule& rule : pass.rules) {
                 int length = 0;
                 for (const Item& item : rule.post)
-                    length += item.max == 255 ? MOST_AFTER : item.max;
+                    length += item.max == 255 ? UNBOUNDED_AFTER : item.max;
                 after = std::max(after, std::min(length, MOST_AFTER));
             }
         }
@@ -859,7 +876,9 @@ int main(int argc, char** argv)
                                     "\", \"" + transform.language->system + "\", " + std::to_string(transform.script) + ", " +
                                     std::to_string(transform.filter) + ", " + std::to_string(transform.trigger) + ", " +
                                     std::to_string(first_pass) + ", " + std::to_string(transform.passes.size()) + ", " +
-                                    std::to_string(after) + ", u8\"" + transform.language->example + "\"" + "}");
+                                    std::to_string(after) + ", u8\"" + transform.language->example + "\", " +
+                                    (transform.language->cuts_words ? "true" : "false") + ", " +
+                                    (transform.language->words_in_one_run ? "true" : "false") + "}");
     }
     std::printf("\n// Context, key and context again of each rule, as items of the sets.\n");
     std::printf("inline constexpr RomanItem ROMAN_ITEMS[%zu] = {\n", items.size());

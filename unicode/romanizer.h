@@ -19,11 +19,18 @@ namespace t2m {
 
 // Characters of context the rules see before a run and after it, and the
 // longest run romanized at once; a longer run goes on in the next one.
-inline constexpr std::size_t ROMAN_CONTEXT_BEFORE = 8;
-inline constexpr std::size_t ROMAN_CONTEXT_AFTER = 8;
-inline constexpr std::size_t LONGEST_ROMAN_RUN = 32;
+inline constexpr std::size_t ROMAN_CONTEXT_BEFORE = 32;
+inline constexpr std::size_t ROMAN_CONTEXT_AFTER = 32;
+inline constexpr std::size_t LONGEST_ROMAN_RUN = 64;
+// A run of a script whose words are spelled one by one goes on as far as
+// LONGEST_SPELLED_RUN; one whose rules cut it into words first as far as
+// LONGEST_ROMAN_RUN, so that the words it is cut into are seen whole.
+inline constexpr std::size_t LONGEST_SPELLED_RUN = 32;
 // Room for a run with its context while the rules rewrite it.
-inline constexpr std::size_t ROMAN_TEXT_CAPACITY = 320;
+inline constexpr std::size_t ROMAN_TEXT_CAPACITY = 512;
+// A run's words with a space before each but the first, as the rules of a
+// script cut into words see them in one run.
+inline constexpr std::size_t LONGEST_SPACED_RUN = 2 * LONGEST_ROMAN_RUN;
 
 inline constexpr char32_t ROMAN_LOW_CODES = 0x800;
 
@@ -31,6 +38,12 @@ inline constexpr char32_t ROMAN_LOW_CODES = 0x800;
 // word alone (Я иду, Я ИДУ) takes its case from the next word, seen as far
 // as its first two letters after a space and a stop.
 inline constexpr std::size_t ROMAN_CASE_CONTEXT_AFTER = 4;
+
+// The most characters a run of the rules of `transform` goes on.
+inline std::size_t roman_run_limit(int transform)
+{
+    return ROMAN_TRANSFORMS[transform].cuts_words ? LONGEST_ROMAN_RUN : LONGEST_SPELLED_RUN;
+}
 
 // The characters after a run that its spelling may depend on: what the
 // rules of `transform` look at, and what its case does.
@@ -132,7 +145,7 @@ struct RomanRun {
     char32_t codes[ROMAN_TEXT_CAPACITY];
     std::uint8_t unit_of[ROMAN_TEXT_CAPACITY];
     std::size_t size;
-    std::uint8_t group_of[LONGEST_ROMAN_RUN];
+    std::uint8_t group_of[LONGEST_SPACED_RUN];
     std::uint8_t before_seen;
     std::uint8_t after_seen;
     bool before_whole;
@@ -140,7 +153,7 @@ struct RomanRun {
     bool repeatable;  // false where the rules outgrew the buffer, or might have with longer contexts
 };
 
-// Romanizes `run` (at most LONGEST_ROMAN_RUN characters) by the rules of
+// Romanizes `run` (at most roman_run_limit(transform) characters) by the rules of
 // `transform`, with `before` and `after` as context (the text's start and
 // end where they are shorter than the context sizes). Where the rules would
 // outgrow the buffer, the run is given back as it is, each unit on its own.

@@ -5,6 +5,7 @@
 // as the commands, and hands what they produce to JavaScript as it comes.
 // Every size JavaScript gives is checked here, not trusted.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdarg>
@@ -252,25 +253,44 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_keyboard_picture_size()
     return write_keyboard_picture(picture);
 }
 
-// The languages whose rules -l chooses: how many, and the ISO 639-1 code of
-// each, the name of its system and a word of it (at web_words(), of the
-// returned length).
+// The languages whose rules -l chooses and the page offers: how many, and
+// the ISO 639-1 code of each, the name of its system and a word of it (at
+// web_words(), of the returned length). Those of a script cut into words
+// (Thai) are not offered: the page has no word file yet, and would spell
+// their letters one by one.
+constexpr auto OFFERED_LANGUAGES = [] {
+    std::array<std::uint8_t, ROMAN_TRANSFORM_COUNT> offered{};
+    std::size_t count = 0;
+    for (std::size_t t = 0; t < ROMAN_TRANSFORM_COUNT; ++t)
+        if (!ROMAN_TRANSFORMS[t].cuts_words)
+            offered[count++] = static_cast<std::uint8_t>(t);
+    return std::pair{offered, count};
+}();
+
+const RomanTransform* offered_language(std::size_t index)
+{
+    return index < OFFERED_LANGUAGES.second ? &ROMAN_TRANSFORMS[OFFERED_LANGUAGES.first[index]] : nullptr;
+}
+
 EMSCRIPTEN_KEEPALIVE std::size_t web_language_count()
 {
-    return ROMAN_TRANSFORM_COUNT;
+    return OFFERED_LANGUAGES.second;
 }
 EMSCRIPTEN_KEEPALIVE std::size_t web_language_code(std::size_t index)
 {
-    return put_words("%s", index < ROMAN_TRANSFORM_COUNT ? ROMAN_TRANSFORMS[index].language : "");
+    const RomanTransform* language = offered_language(index);
+    return put_words("%s", language != nullptr ? language->language : "");
 }
 EMSCRIPTEN_KEEPALIVE std::size_t web_language_system(std::size_t index)
 {
-    return put_words("%s", index < ROMAN_TRANSFORM_COUNT ? ROMAN_TRANSFORMS[index].system : "");
+    const RomanTransform* language = offered_language(index);
+    return put_words("%s", language != nullptr ? language->system : "");
 }
 // A word of the language, in UTF-8, that a page spells to show its rules.
 EMSCRIPTEN_KEEPALIVE std::size_t web_language_example(std::size_t index)
 {
-    return put_words("%s", index < ROMAN_TRANSFORM_COUNT ? reinterpret_cast<const char*>(ROMAN_TRANSFORMS[index].example) : "");
+    const RomanTransform* language = offered_language(index);
+    return put_words("%s", language != nullptr ? reinterpret_cast<const char*>(language->example) : "");
 }
 
 // The languages of the next conversion, as -l takes them.

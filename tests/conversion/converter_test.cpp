@@ -124,7 +124,7 @@ TEST(Converter, Utf8DecodesTheSameInBlocksOfAnySize)
     // the end, in blocks that split them everywhere, through the least room.
     const std::string text = "Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80 na\xC3\xAFve\n"
                              "x\x80y\xC0\xAFz\xED\xA0\x80_\xE2\x82" "A\xF0\x9F\x98";
-    const ConversionOutput whole = convert_all(InputMode::Utf8, bytes_of(text), 1 << 20, 1 << 20, 1 << 20, 64, NUMBERED);
+    const ConversionOutput whole = convert_all(InputMode::Utf8, bytes_of(text), 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, NUMBERED);
     EXPECT_EQ(whole.messages,
               "1:4: Unknown code: \xC3\xA9 <-> 00E9h\n"
               "1:6: Unknown code: \xE6\x9D\xB1 <-> 6771h\n"
@@ -164,7 +164,7 @@ TEST(Converter, Utf16WithTheUtf8OptionTakesWholeCharactersInBlocksOfAnySize)
     for (InputMode mode : {InputMode::Utf16Le, InputMode::Utf16Be}) {
         SCOPED_TRACE(static_cast<int>(mode));
         const ConversionOutput whole =
-            convert_all(mode, encode_units(units, mode), 1 << 20, 1 << 20, 1 << 20, 64, whole_characters);
+            convert_all(mode, encode_units(units, mode), 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, whole_characters);
         EXPECT_EQ(whole.messages,
                   "1:2: Unknown code: \xF0\x9F\x98\x80 <-> 1F600h\n"
                   "1:4: Unknown code: \xEF\xBF\xBD <-> D83Dh\n"
@@ -253,7 +253,7 @@ TEST(Converter, WordsOfEveryScriptAreTheSameInBlocksOfAnySize)
     const Bytes text = bytes_of("\uC2E0\uB77C \uAC19\uC774 \u0915\u092E\u0932 \u0928\u092E\u0938\u094D\u0924\u0947 "
                                 "\u0627\u0644\u0631\u064A\u0627\u0636 \u05D7\u05D9\u05E4\u05D4 "
                                 "\u0B9A\u0BC6\u0BA9\u0BCD\u0BA9\u0BC8 \u12A0\u12F2\u1235\u1361\u12A0\u1260\u1263\n");
-    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, 64, SPELLED);
+    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, SPELLED);
     EXPECT_EQ(whole.macro,
               convert_all(InputMode::Byte, bytes_of("Silla gachi kamal namaste ar-Riyad Haifa Chennai Addis Ababa\n")).macro);
     EXPECT_EQ(whole.messages, "");
@@ -271,7 +271,7 @@ TEST(Converter, SpellingsAreTheSameInBlocksOfAnySize)
     // The longest spellings, through a macro buffer with room for one unit.
     const Bytes text = bytes_of("\xE3\x8E\xAE\xE3\x8E\xAE x \xE2\x80\xA6\xC3\x86\xC3\xA6 \xF0\x9F\x98\x80_"
                                 "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n");
-    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, 64, SPELLED);
+    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, SPELLED);
     EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of("rad/srad/s x ...AEae Moskva\n")).macro);
     for (std::size_t block_size : {1u, 2u, 3u, 5u}) {
         SCOPED_TRACE("blocks of " + std::to_string(block_size));

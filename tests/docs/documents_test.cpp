@@ -397,6 +397,8 @@ TEST(Documents, ReadmeLanguageExamplesAreWhatTheLanguagesType)
         ASSERT_TRUE(std::regex_search(row[0], language, code)) << row[0];
         ASSERT_TRUE(std::regex_search(row[3], spelled, example)) << row[3];
         const std::string chosen = language[1];
-        EXPECT_EQ(type_utf8(spelled[1], {.transliterate = true, .language = chosen}).typed, spelled[2]) << "-l " << chosen;
+        EXPECT_EQ(type_utf8(spelled[1], {.transliterate = true, .language = chosen, .words = test_word_file()}).typed,
+                  spelled[2])
+            << "-l " << chosen;
     }
 }

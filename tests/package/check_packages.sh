@@ -93,11 +93,14 @@ zip)
   export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   (cd "$work" && unzip -q "$package")
   folder=$(find "$work" -maxdepth 1 -type d -name 'text2macro-*')
-  for file in text2macro.exe macro2text.exe README.txt README.md usage.md format.md LICENSE.txt; do
+  for file in text2macro.exe macro2text.exe text2macro.words README.txt README.md usage.md format.md LICENSE.txt; do
     [ -f "$folder/$file" ] || fail "no $file"
   done
   grep -q $'^== In cmd (Command Prompt) ==\r$' "$folder/README.txt" || fail "README.txt lacks the cmd section or CR LF"
-  cmp <(tr -d '\r' < "$folder/LICENSE.txt") "$here/../../LICENSE" || fail "LICENSE.txt is not LICENSE"
+  # LICENSE, and a line on the word file's, which is made from ICU's data.
+  cmp <(tr -d '\r' < "$folder/LICENSE.txt" | head -n "$(wc -l < "$here/../../LICENSE")") "$here/../../LICENSE" ||
+    fail "LICENSE.txt is not LICENSE"
+  grep -q "^text2macro.words is made from ICU's word lists" "$folder/LICENSE.txt" || fail "LICENSE.txt names not the word file's"
   grep -q $'^MIT License\r$' "$folder/LICENSE.txt" || fail "LICENSE.txt lacks CR LF"
   text2macro=("$wine" "$folder/text2macro.exe")
   macro2text=("$wine" "$folder/macro2text.exe")
@@ -144,4 +147,10 @@ if "${macro2text[@]}" --check - < "$examples/macros/release_not_down.macro" 2> "
   fail "macro2text --check passed a damaged macro"
 fi
 grep -q "offset 32" "$work/problem" || fail "macro2text did not locate the problem"
+# The word file where the installed commands look for it: Thai cut into words.
+"${text2macro[@]}" -u -t < "$examples/words/romanize_thai.in" 2> "$work/thai.err" > "$work/thai.macro" ||
+  fail "text2macro -u -t failed on Thai: $(cat "$work/thai.err")"
+[ ! -s "$work/thai.err" ] || fail "text2macro -u -t said of Thai: $(cat "$work/thai.err")"
+thai=$("${macro2text[@]}" - < "$work/thai.macro" | tr -d '\r')
+[ "$thai" = "$(cat "$examples/words/romanize_thai.typed")" ] || fail "the installed commands typed Thai as: $thai"
 echo "check_packages.sh: $kind package good: $(basename "$package")"

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/word_lists.h"
 #include "support/conversion_run.h"
 #include "support/keyboard_model.h"
 #include "unicode/romanizer.h"
@@ -68,7 +69,10 @@ bool typeable(const std::string& word)
 // What the converter types for `line` with -u -t, and LANGUAGE's rules if given.
 std::string typed(const std::string& line, const char* language)
 {
-    return type_utf8(line, {.transliterate = true, .language = language != nullptr ? language : ""}).typed;
+    return type_utf8(line, {.transliterate = true,
+                            .language = language != nullptr ? language : "",
+                            .words = test_word_file()})
+        .typed;
 }
 
 struct Language {
@@ -189,6 +193,79 @@ TEST(Romanization, EveryWordAsIcuSpellsTheWholeLine)
             }
         }
         EXPECT_GT(compared, 0u);
+    }
+}
+
+// The line with each run of a script that is cut into words cut as the
+// converter cuts it: as far as a run of its rules goes, at most
+// LONGEST_ROMAN_RUN letters at a time, the last words of a window that may
+// go on cut again with what follows; a space between each two words.
+icu::UnicodeString cut_line(const icu::UnicodeString& line, int transform, const ScriptWords& words)
+{
+    std::u32string codes;
+    for (int32_t at = 0; at < line.length(); at = line.moveIndex32(at, 1))
+        codes += static_cast<char32_t>(line.char32At(at));
+    const RomanChoice choice = default_roman_choice();
+    icu::UnicodeString cut;
+    for (std::size_t i = 0; i < codes.size();) {
+        if (roman_run_start(choice, codes[i]) != transform) {
+            cut.append(static_cast<UChar32>(codes[i++]));
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < codes.size() && continues_roman_run(transform, codes[end]))
+            ++end;
+        bool goes_on = false;
+        while (i < end) {
+            const std::size_t size = std::min(end - i, LONGEST_ROMAN_RUN);
+            const WordCut words_of_run = cut_into_words(words, std::u32string_view(codes).substr(i, size), i + size < end);
+            for (std::size_t k = 0; k < words_of_run.taken; ++k) {
+                if ((words_of_run.starts >> k & 1) != 0 && (k > 0 || goes_on))
+                    cut.append(static_cast<UChar32>(' '));
+                cut.append(static_cast<UChar32>(codes[i + k]));
+            }
+            goes_on = words_of_run.taken < size;
+            i += words_of_run.taken;
+        }
+    }
+    return cut;
+}
+
+// The scripts written without spaces between words: each line as ICU spells
+// it once its runs are cut into words as the converter cuts them.
+TEST(Romanization, EveryLineOfAScriptCutIntoWordsAsIcuSpellsItCut)
+{
+    if (test_word_file() == nullptr)
+        GTEST_SKIP() << "no word file: the build had no ICU's development files";
+    for (const char* code : {"th"}) {
+        SCOPED_TRACE(code);
+        int transform = -1;
+        for (std::size_t t = 0; t < ROMAN_TRANSFORM_COUNT; ++t)
+            if (std::string(ROMAN_TRANSFORMS[t].language) == code)
+                transform = static_cast<int>(t);
+        ASSERT_GE(transform, 0);
+        ScriptWords words;
+        ASSERT_EQ(check_script_words(*test_word_file(), find_word_list(*test_word_file(), code), words),
+                  WordFileProblem::None);
+        const std::unique_ptr<icu::Transliterator> icu = compiled("spelling", rule_file(std::string(code) + ".txt") + "\n::Latin-ASCII;\n");
+        const std::unique_ptr<icu::Transliterator> signs = icu_signs();
+        ASSERT_TRUE(icu && signs);
+        std::ifstream in(std::string(ROMANIZATION_TEXTS) + "/" + code + ".txt");
+        ASSERT_TRUE(in) << "the text is there";
+        std::size_t compared = 0;
+        for (std::string line; std::getline(in, line);) {
+            icu::UnicodeString spelled = cut_line(icu::UnicodeString::fromUTF8(line), transform, words);
+            signs->transliterate(spelled);
+            icu->transliterate(spelled);
+            std::string expected;
+            spelled.toUTF8String(expected);
+            // A line is compared where the keyboard has a key for all of ICU's spelling.
+            if (!typeable(expected))
+                continue;
+            EXPECT_EQ(typed(line, code), expected) << line;
+            ++compared;
+        }
+        EXPECT_GT(compared, 40u);
     }
 }
 

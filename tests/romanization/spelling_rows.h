@@ -14,7 +14,8 @@ namespace t2m {
 // What the converter types for `text` with -u -l LANGUAGE ("" for -t alone).
 inline std::string typed_with_language(const std::string& text, const char* language)
 {
-    const TypedText typed = type_utf8(text, {.transliterate = true, .language = language});
+    const TypedText typed =
+        type_utf8(text, {.transliterate = true, .language = language, .words = test_word_file()});
     EXPECT_EQ(typed.messages, "") << "every letter has a spelling";
     return typed.typed;
 }

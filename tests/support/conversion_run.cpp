@@ -2,6 +2,8 @@
 #include "support/conversion_run.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <span>
 
 #include <gtest/gtest.h>
@@ -146,6 +148,17 @@ Bytes encode_units(const std::vector<std::uint16_t>& units, InputMode mode)
             bytes.insert(bytes.end(), {high, low});
     }
     return bytes;
+}
+
+const WordFile* test_word_file()
+{
+    static const Bytes bytes = [] {
+        std::ifstream in(TEST_WORD_FILE, std::ios::binary);
+        return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }();
+    static WordFile file;
+    static const bool opened = !bytes.empty() && open_word_file(bytes, file) == WordFileProblem::None;
+    return opened ? &file : nullptr;
 }
 
 TypedText type_utf8(const std::string& text, ConversionOptions options)

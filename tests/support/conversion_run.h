@@ -39,6 +39,10 @@ struct TypedText {
 };
 TypedText type_utf8(const std::string& text, ConversionOptions options);
 
+// The word file the build made (beside the commands), opened once for the
+// tests; null where the build had no ICU to make it from.
+const WordFile* test_word_file();
+
 // The event words of back-to-back records; fails the test on a wrong tag or a
 // partial record.
 std::vector<std::uint32_t> record_events(const Bytes& records);

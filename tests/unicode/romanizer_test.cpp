@@ -70,7 +70,7 @@ std::string romanized(std::string_view line, std::string_view language = {})
             continue;
         }
         std::size_t end = i + 1;
-        while (end < codes.size() && end - i < LONGEST_ROMAN_RUN && continues_roman_run(transform, codes[end]))
+        while (end < codes.size() && end - i < roman_run_limit(transform) && continues_roman_run(transform, codes[end]))
             ++end;
         const std::size_t before = out.size() > ROMAN_CONTEXT_BEFORE ? out.size() - ROMAN_CONTEXT_BEFORE : 0;
         romanize_run(transform, std::u32string_view(out).substr(before), std::u32string_view(codes).substr(i, end - i),
