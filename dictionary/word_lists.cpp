@@ -195,6 +195,16 @@ WordCut cut_into_words(const ScriptWords& words, std::span<const char32_t> run, 
                     best_word = word;
                     word_end[i] = static_cast<std::uint8_t>(end);
                 }
+                // A letter that would stand alone as letters of no word (the
+                // final consonant of a syllable the list lacks) joins the word
+                // before it, costing what it would cost alone.
+                if (end < size && next_break[end] == end + 1) {
+                    const std::uint32_t with_letter = 1 + UNKNOWN_LETTER_COST + 1 + cost[end + 1][0];
+                    if (with_letter <= best_word) {
+                        best_word = with_letter;
+                        word_end[i] = static_cast<std::uint8_t>(end + 1);
+                    }
+                }
             }
         }
         const std::uint32_t unknown = static_cast<std::uint32_t>(next - i) * UNKNOWN_LETTER_COST + cost[next][1];

@@ -83,6 +83,7 @@ constexpr Language LANGUAGES[] = {
     {"am", "Ethiopic", "BGN/PCGN 1967", nullptr, "አዲስ አበባ"},
     {"ti", "Ethiopic", "BGN/PCGN 2007", nullptr, "ኣስመራ"},
     {"th", "Thai", "Royal Thai General System (1999)", nullptr, "เชียงใหม่", true},
+    {"lo", "Lao", "BGN/PCGN 1966", nullptr, "ຫຼວງພະບາງ", true},
     {"de", "Latin", "umlauts as ae oe ue", "de-ASCII", "Größe"},
 };
 
