@@ -2,6 +2,7 @@
 #include "commands/text2macro_run.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -35,7 +36,8 @@ struct Run {
 constexpr char WORD_FILE_NAME[] = "text2macro.words";
 constexpr const char* WORD_FILE_PLACES[] = {"", "../share/text2macro/"};
 constexpr std::size_t WORD_FILE_PATH_SIZE = 8192;
-constexpr char WORDS_NEEDED[] = "Thai needs it to be cut into words";
+constexpr char WORDS_CUT[] = "it cuts Thai, Lao, Khmer and Burmese into words";
+constexpr std::size_t WORDS_REASON_SIZE = 128;
 
 struct FoundWords {
     bool found = false;
@@ -70,7 +72,7 @@ bool open_words()
         }
         const WordFileProblem problem = open_word_file(std::span(data.bytes, data.size), found_words.file);
         if (problem != WordFileProblem::None) {
-            (void)say_note(PROGRAM, input_subject(path), word_file_problem_words(problem).data(), WORDS_NEEDED);
+            (void)say_note(PROGRAM, input_subject(path), word_file_problem_words(problem).data(), WORDS_CUT);
             return false;
         }
         return true;
@@ -84,17 +86,21 @@ bool open_words()
 bool say_words_needed(Run& run)
 {
     const WordsNeeded needed = words_needed(session.conversion);
+    char reason[WORDS_REASON_SIZE];
     if (needed.problem != WordFileProblem::None) {
+        std::snprintf(reason, sizeof reason, "%s needs it to be cut into words", needed.problem_of);
         (void)say_note(PROGRAM, input_subject(found_words.path), word_file_problem_words(needed.problem).data(),
-                       WORDS_NEEDED);
+                       reason);
         return false;
     }
-    if (needed.wanted) {
+    if (needed.wanted_by != nullptr) {
+        std::snprintf(reason, sizeof reason, "%s needs it to be cut into words: its letters were taken one by one",
+                      needed.wanted_by);
         const Subject subject = found_words.found ? input_subject(found_words.path) : Subject{nullptr, WORD_FILE_NAME};
         run.report_lost = !say_note(PROGRAM, subject,
                                     found_words.found ? "has not every word list"
                                                       : "is not beside the program nor in ../share/text2macro/",
-                                    "Thai needs it to be cut into words: its letters were spelled one by one") ||
+                                    reason) ||
                           run.report_lost;
     }
     return true;

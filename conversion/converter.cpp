@@ -754,8 +754,9 @@ WordsNeeded words_needed(const TextToMacro& conversion)
 {
     const RomanQueue* queue = conversion.state.roman.get();
     if (queue == nullptr)
-        return {false, WordFileProblem::None};
-    return {queue->words_wanted, queue->words_problem};
+        return {nullptr, WordFileProblem::None, nullptr};
+    const auto name = [](int transform) { return transform < 0 ? nullptr : ROMAN_TRANSFORMS[transform].name; };
+    return {name(queue->words_wanted_by), queue->words_problem, name(queue->words_problem_of)};
 }
 
 bool convert_text(TextToMacro& conversion, std::span<const unsigned char> block)

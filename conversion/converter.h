@@ -92,8 +92,9 @@ struct ConversionOptions {
 // one was found damaged as it was first needed (its letters were spelled
 // alone too; the conversion should fail, naming the file).
 struct WordsNeeded {
-    bool wanted;
+    const char* wanted_by;  // the language (as ICU names it: "Thai") whose list was not there, or null
     WordFileProblem problem;
+    const char* problem_of;  // the language whose list was found damaged, or null
 };
 WordsNeeded words_needed(const TextToMacro& conversion);
 

@@ -37,7 +37,7 @@ template <InputMode MODE, bool LOCATE>
 void type_group(UnitWriter& writer, const WaitingUnit* units, std::size_t first, std::size_t count,
                 std::span<const char32_t> codes, SpelledRunText& typed)
 {
-    char text[LONGEST_TRANSLITERATION * LONGEST_ROMAN_RUN];
+    char text[LONGEST_TRANSLITERATION * LONGEST_SPACED_RUN];
     std::size_t size = 0;
     if (group_text(codes, count, text, size)) {
         for (std::size_t i = 0; i < size; ++i)
@@ -139,12 +139,16 @@ inline const ScriptWords* words_of(RomanQueue& queue, int transform)
     const int entry =
         queue.word_file == nullptr ? -1 : find_word_list(*queue.word_file, ROMAN_TRANSFORMS[transform].language);
     if (entry < 0) {
-        queue.words_wanted = true;
+        if (queue.words_wanted_by < 0)
+            queue.words_wanted_by = transform;
         return nullptr;
     }
     const WordFileProblem problem = check_script_words(*queue.word_file, entry, state.words);
     if (problem != WordFileProblem::None) {
-        queue.words_problem = problem;
+        if (queue.words_problem_of < 0) {
+            queue.words_problem = problem;
+            queue.words_problem_of = transform;
+        }
         return nullptr;
     }
     state.good = true;
@@ -177,6 +181,42 @@ std::size_t type_cut_run(UnitWriter& writer, int transform, const WaitingUnit* u
         return codes.size();
     }
     const WordCut cut = cut_into_words(*list, codes, may_go_on);
+    if (ROMAN_TRANSFORMS[transform].words_in_one_run) {
+        // The words with a space before each but the first, which stands
+        // where the word after it does, typed as one run; where the text
+        // has a space already, it is the one.
+        char32_t spaced[LONGEST_SPACED_RUN];
+        WaitingUnit spaced_units[LONGEST_SPACED_RUN];
+        std::size_t size = 0;
+        const char32_t last_before = queue.before[(queue.before_count - 1) & (ROMAN_CONTEXT_BEFORE - 1)];
+        for (std::size_t k = 0; k < cut.taken; ++k) {
+            const bool spaced_already =
+                separates_words(codes[k]) || separates_words(k > 0 ? codes[k - 1] : last_before);
+            if ((cut.starts >> k & 1) != 0 && (k > 0 || queue.front_goes_on) && !spaced_already) {
+                spaced_units[size] = {U' ', U' ', units[k].index, units[k].line, units[k].column};
+                spaced[size++] = U' ';
+            }
+            spaced_units[size] = units[k];
+            spaced[size++] = codes[k];
+        }
+        char32_t spaced_after[ROMAN_CONTEXT_AFTER];
+        std::size_t after_size = 0;
+        for (std::size_t k = cut.taken; k < codes.size() && after_size < ROMAN_CONTEXT_AFTER; ++k) {
+            if ((cut.starts >> k & 1) != 0 && !separates_words(codes[k]) && !separates_words(codes[k - 1]))
+                spaced_after[after_size++] = U' ';
+            if (after_size < ROMAN_CONTEXT_AFTER)
+                spaced_after[after_size++] = codes[k];
+        }
+        for (std::size_t k = 0; k < after.size() && after_size < ROMAN_CONTEXT_AFTER; ++k)
+            spaced_after[after_size++] = after[k];
+        type_word<MODE, LOCATE>(writer, transform, spaced_units, std::span<const char32_t>(spaced, size),
+                                std::span<const char32_t>(spaced_after, after_size));
+        // Where the run goes on, the rules of its next words look back at
+        // these as they were written, as they would in one run.
+        if (cut.taken < codes.size())
+            keep_all_before(queue, std::span<const char32_t>(spaced, size));
+        return cut.taken;
+    }
     for (std::size_t first = 0; first < cut.taken;) {
         std::size_t end = first + 1;
         while (end < codes.size() && (cut.starts >> end & 1) == 0)

@@ -90,8 +90,11 @@ struct RomanQueue {
     // The word lists that cut the runs of the scripts written without spaces.
     const WordFile* word_file = nullptr;
     WordListState word_lists[ROMAN_TRANSFORM_COUNT];
-    bool words_wanted = false;  // a run needed a word list the conversion has not
+    // The first transform whose run needed a word list the conversion has
+    // not, and the first whose list was found damaged (-1: none).
+    int words_wanted_by = -1;
     WordFileProblem words_problem = WordFileProblem::None;
+    int words_problem_of = -1;
     // The last characters before the waiting units, as the rules left them:
     // a ring, the latest at before_count - 1 (modulo its size).
     char32_t before[ROMAN_CONTEXT_BEFORE];

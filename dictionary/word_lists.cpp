@@ -157,17 +157,15 @@ WordCut cut_into_words(const ScriptWords& words, std::span<const char32_t> run, 
     breaks_at[0] = true;
     breaks_at[size] = true;
     for (std::size_t i = 1; i < size; ++i)
-        breaks_at[i] = letters[i] != 0 && letters[i - 1] != 0 && (words.breaks[letters[i]] & BREAK_BEFORE) != 0 &&
-                       (words.breaks[letters[i - 1]] & BREAK_AFTER) != 0;
-    // The least cost of cutting the letters from i on, where those before i
-    // end with a word (cost[i][0]) or with letters of none (cost[i][1]),
-    // which letters of none at i then join; where the best word that starts
-    // at i ends, and whether that word is the way of least cost in each
-    // state (letters of none are, where they cost as little).
-    std::uint32_t cost[LONGEST_CUT + 1][2];
-    bool word_first[LONGEST_CUT][2];
-    cost[size][0] = 0;
-    cost[size][1] = 0;
+        breaks_at[i] = (letters[i] != 0 && letters[i - 1] != 0 && (words.breaks[letters[i]] & BREAK_BEFORE) != 0 &&
+                        (words.breaks[letters[i - 1]] & BREAK_AFTER) != 0) ||
+                       separates_words(run[i]) || separates_words(run[i - 1]);
+    // The least cost of cutting the letters from i on; where the best word
+    // that starts at i ends, and whether it is the way of least cost
+    // (letters of none are, where they cost as little).
+    std::uint32_t cost[LONGEST_CUT + 1];
+    bool word_first[LONGEST_CUT];
+    cost[size] = 0;
     std::uint8_t word_end[LONGEST_CUT];
     std::uint8_t next_break[LONGEST_CUT + 1];
     next_break[size] = static_cast<std::uint8_t>(size);
@@ -192,30 +190,25 @@ WordCut cut_into_words(const ScriptWords& words, std::span<const char32_t> run, 
                     ++end;
                 if (!breaks_at[end])
                     continue;
-                const std::uint32_t word = 1 + cost[end][0];
+                const std::uint32_t word = 1 + cost[end];
                 if (word <= best_word) {
                     best_word = word;
                     word_end[i] = static_cast<std::uint8_t>(end);
                 }
             }
         }
-        const std::uint32_t unknown = static_cast<std::uint32_t>(next - i) * UNKNOWN_LETTER_COST + cost[next][1];
-        for (const int after_unknown : {0, 1}) {
-            // Letters of none that follow a word begin a word of their own.
-            const std::uint32_t letters_of_none = unknown + (after_unknown == 0 ? 1 : 0);
-            word_first[i][after_unknown] = best_word < letters_of_none;
-            cost[i][after_unknown] = std::min(best_word, letters_of_none);
-        }
+        const std::uint32_t unknown = static_cast<std::uint32_t>(next - i) * UNKNOWN_LETTER_COST + cost[next];
+        word_first[i] = best_word < unknown;
+        cost[i] = std::min(best_word, unknown);
     }
-    // The cut of least cost.
-    WordCut cut{0, size};
-    bool after_unknown = false;
+    // The cut of least cost. Letters of none join the word before them, as
+    // ICU's break iterator joins them, so that a syllable the list lacks
+    // stays with the word it ends; at the run's start they begin one.
+    WordCut cut{1, size};
     for (std::size_t i = 0; i < size;) {
-        const bool word = word_first[i][after_unknown ? 1 : 0];
-        if (word || !after_unknown)
+        if (word_first[i])
             cut.starts |= std::uint64_t{1} << i;
-        after_unknown = !word;
-        i = word ? word_end[i] : next_break[i];
+        i = word_first[i] ? word_end[i] : next_break[i];
     }
     // Where the run may go on, the words that begin where a longer one
     // could reach past its end are cut again with what follows: the first

@@ -68,6 +68,12 @@ inline unsigned char letter_byte(const ScriptWords& words, char32_t code)
     return 0;
 }
 
+// A space or a zero-width space: the text itself ends a word there.
+inline bool separates_words(char32_t code)
+{
+    return code == U' ' || code == U'\u200B';
+}
+
 // The most letters a run may have to be cut.
 inline constexpr std::size_t LONGEST_CUT = 64;
 
@@ -82,8 +88,9 @@ struct WordCut {
 };
 
 // Cuts `run` (at most LONGEST_CUT letters) into the fewest words: letters
-// that no word holds count as more than any number of words, and those that
-// stand together make one word. Words begin and end only where a letter
+// that no word holds count as more than any number of words, and join the
+// word before them (at the run's start, they make one). A space or a
+// zero-width space ends a word, and words begin and end only where a letter
 // allows it (never before a mark, nor after a sign that joins the next
 // letter), and where two cuts are as good, the one whose words come first
 // is the longest. The same letters are always cut the same way.

@@ -48,6 +48,7 @@ struct Language {
     const char* transform;  // ICU's, or null for the rule file CODE.txt
     const char* example;    // a word of it, which the page spells by the rules to show them
     bool cuts_words = false;  // written with no space between words: its runs are cut into words first
+    bool words_in_one_run = false;  // its rules see the words of a run with the spaces between them
 };
 
 constexpr Language LANGUAGES[] = {
@@ -82,6 +83,9 @@ constexpr Language LANGUAGES[] = {
     {"am", "Ethiopic", "BGN/PCGN 1967", nullptr, "አዲስ አበባ"},
     {"ti", "Ethiopic", "BGN/PCGN 2007", nullptr, "ኣስመራ"},
     {"th", "Thai", "Royal Thai General System (1999)", nullptr, "เชียงใหม่", true},
+    {"lo", "Lao", "BGN/PCGN 1966", nullptr, "ຫຼວງພະບາງ", true},
+    {"km", "Khmer", "UN system of 1972 (BGN/PCGN)", nullptr, "កម្ពុជា", true, true},
+    {"my", "Myanmar", "BGN/PCGN 1970", nullptr, "ရန်ကုန်", true, true},
     {"de", "Latin", "umlauts as ae oe ue", "de-ASCII", "Größe"},
 };
 
@@ -585,6 +589,17 @@ Transform read_transform(const Language& language, int script, const std::string
     letters.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_L_MASK, status);
     icu::UnicodeSet trigger(filter);
     trigger.retainAll(letters);
+    // A digit the rules read starts a run too, for the rules that read a
+    // digit as the letter it looks like where letters follow (Burmese ၀ for ဝ).
+    icu::UnicodeSet digits;
+    digits.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_ND_MASK, status);
+    digits.retainAll(filter);
+    icu::UnicodeSet read_digits;
+    for (const Pass& pass : transform.passes)
+        for (const Rule& rule : pass.rules)
+            add_key_starts(rule, read_digits);
+    digits.retainAll(read_digits);
+    trigger.addAll(digits);
     // An ASCII letter starts no run: it starts a key only with a combining
     // mark after it (German's a and U+0308), and would hold up all text.
     trigger.remove(0, 0x7F);
@@ -876,7 +891,8 @@ int main(int argc, char** argv)
                                     std::to_string(transform.filter) + ", " + std::to_string(transform.trigger) + ", " +
                                     std::to_string(first_pass) + ", " + std::to_string(transform.passes.size()) + ", " +
                                     std::to_string(after) + ", u8\"" + transform.language->example + "\", " +
-                                    (transform.language->cuts_words ? "true" : "false") + "}");
+                                    (transform.language->cuts_words ? "true" : "false") + ", " +
+                                    (transform.language->words_in_one_run ? "true" : "false") + "}");
     }
     std::printf("\n// Context, key and context again of each rule, as items of the sets.\n");
     std::printf("inline constexpr RomanItem ROMAN_ITEMS[%zu] = {\n", items.size());

@@ -104,7 +104,8 @@ struct RomanTransform {
     std::uint16_t pass_count;
     std::uint8_t after;  // the most characters after a run that a rule looks at (an unbounded item: 8)
     const char8_t* example;  // a word of it in UTF-8, which the page spells to show the rules: "Київ"
-    bool cuts_words;         // its runs are cut into the words of its language's word list, each spelled alone
+    bool cuts_words;         // its runs are cut into the words of its language's word list before the rules run
+    bool words_in_one_run;   // the rules see a run's words with a space between each two; else each word alone
 };
 
 struct RomanScriptRange {

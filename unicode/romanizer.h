@@ -27,7 +27,10 @@ inline constexpr std::size_t LONGEST_ROMAN_RUN = 64;
 // LONGEST_ROMAN_RUN, so that the words it is cut into are seen whole.
 inline constexpr std::size_t LONGEST_SPELLED_RUN = 32;
 // Room for a run with its context while the rules rewrite it.
-inline constexpr std::size_t ROMAN_TEXT_CAPACITY = 320;
+inline constexpr std::size_t ROMAN_TEXT_CAPACITY = 512;
+// A run's words with a space before each but the first, as the rules of a
+// script cut into words see them in one run.
+inline constexpr std::size_t LONGEST_SPACED_RUN = 2 * LONGEST_ROMAN_RUN;
 
 inline constexpr char32_t ROMAN_LOW_CODES = 0x800;
 
@@ -142,7 +145,7 @@ struct RomanRun {
     char32_t codes[ROMAN_TEXT_CAPACITY];
     std::uint8_t unit_of[ROMAN_TEXT_CAPACITY];
     std::size_t size;
-    std::uint8_t group_of[LONGEST_ROMAN_RUN];
+    std::uint8_t group_of[LONGEST_SPACED_RUN];
     std::uint8_t before_seen;
     std::uint8_t after_seen;
     bool before_whole;

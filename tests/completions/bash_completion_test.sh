@@ -31,7 +31,7 @@ expect _text2macro "--language" text2macro --la
 expect _text2macro "--line-numbers" text2macro --li
 expect _text2macro "$(printf 'uk\nur')" text2macro -l u
 expect _text2macro "$(printf 'uk\nur')" text2macro -u --language = u
-expect _text2macro "$(printf 'ru\nuk\nbe\nbg\nmk\nsr\nel\nka\nhy\nja\nko\nhi\nmr\nne\nbn\nas\npa\ngu\nor\nta\nte\nkn\nml\nsi\nar\nfa\nur\nhe\nam\nti\nth\nde')" text2macro -l ''
+expect _text2macro "$(printf 'ru\nuk\nbe\nbg\nmk\nsr\nel\nka\nhy\nja\nko\nhi\nmr\nne\nbn\nas\npa\ngu\nor\nta\nte\nkn\nml\nsi\nar\nfa\nur\nhe\nam\nti\nth\nlo\nkm\nmy\nde')" text2macro -l ''
 expect _text2macro "$(printf 'uk\nur')" text2macro -ul u
 expect _text2macro "$(printf 'uk\nur')" text2macro -tnul u
 expect _text2macro "letter.txt" text2macro -uo le

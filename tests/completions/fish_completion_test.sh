@@ -25,7 +25,7 @@ expect() {
 }
 
 expect "--language" "text2macro --la"
-expect "$(printf 'ru\nuk\nbe\nbg\nmk\nsr\nel\nka\nhy\nja\nko\nhi\nmr\nne\nbn\nas\npa\ngu\nor\nta\nte\nkn\nml\nsi\nar\nfa\nur\nhe\nam\nti\nth\nde')" "text2macro -l "
+expect "$(printf 'ru\nuk\nbe\nbg\nmk\nsr\nel\nka\nhy\nja\nko\nhi\nmr\nne\nbn\nas\npa\ngu\nor\nta\nte\nkn\nml\nsi\nar\nfa\nur\nhe\nam\nti\nth\nlo\nkm\nmy\nde')" "text2macro -l "
 expect "$(printf -- '--language=uk\n--language=ur')" "text2macro --language=u"
 expect "letter.txt" "text2macro -o le"
 expect "$(printf 'letter.txt\nlyst.txt')" "text2macro -u l"

@@ -269,29 +269,53 @@ TEST(Converter, WordsOfEveryScriptAreTheSameInBlocksOfAnySize)
 // Thai, cut into words: a word split between blocks at every place, and a
 // run longer than the letters cut at once, whose last words wait for what
 // follows; the same macro as one block gives, and as its spelling typed.
-TEST(Converter, ThaiIsCutIntoTheSameWordsInBlocksOfAnySize)
+// Runs longer than one cut, in each script written without spaces: the
+// words, and the names the rules read across the space between two words,
+// come out the same however the text is cut into blocks.
+TEST(Converter, ScriptsWithoutSpacesAreCutIntoTheSameWordsInBlocksOfAnySize)
 {
     if (test_word_file() == nullptr)
         GTEST_SKIP() << "no word file: the build had no ICU's development files";
+    struct Row {
+        const char* text;
+        const char* typed;
+    };
+    const Row rows[] = {
+        {"\u0E01\u0E23\u0E38\u0E07\u0E40\u0E17\u0E1E\u0E21\u0E2B\u0E32\u0E19\u0E04\u0E23 "
+         "\u0E41\u0E21\u0E48\u0E19\u0E49\u0E33\u0E40\u0E08\u0E49\u0E32\u0E1E\u0E23\u0E30"
+         "\u0E22\u0E32\u0E44\u0E2B\u0E25\u0E1C\u0E48\u0E32\u0E19\u0E01\u0E23\u0E38\u0E07"
+         "\u0E40\u0E17\u0E1E\u0E21\u0E2B\u0E32\u0E19\u0E04\u0E23\u0E41\u0E25\u0E30\u0E21"
+         "\u0E35\u0E1B\u0E23\u0E30\u0E27\u0E31\u0E15\u0E34\u0E28\u0E32\u0E2A\u0E15\u0E23"
+         "\u0E4C\u0E22\u0E32\u0E27\u0E19\u0E32\u0E19\u0E14\u0E35\u0E46\n",
+         "Krung Thep Maha Nakhon Maenam Chao Phraya lai phan Krung Thep Maha Nakhon lae mi prawattisat yaonan di di\n"},
+        // Khmer's rules see a run's words in one text: ខេត្ត before កណ្ដាល
+        // makes it the province, where a cut falls between the two.
+        {"ភ្នំពេញបាត់ដំបងកំពង់ចាមកំពង់ឆ្នាំងកំពង់ស្ពឺខេត្តកណ្ដាលសៀមរាបតាកែវ ឧត្តរមានជ័យ ផ្សេងៗ។\n",
+         "Phnom Penh Battambang Kampong Cham Kampong Chhnang Kampong Speu khett Kandal Siem Reap Takeo Oddar Meanchey "
+         "phseng phseng.\n"},
+        {"ရန်ကုန်မြို့သည်မြန်မာနိုင်ငံ၏အကြီးဆုံးမြို့ဖြစ်သည်။ရန်ကုန်မြို့သည်မြန်မာနိုင်ငံ၏အကြီးဆုံးမြို့ဖြစ်သည်။\n",
+         "Yangon myo thi Myanmar naingngan e agyi son myo pyitthi. Yangon myo thi Myanmar naingngan e agyi son myo "
+         "pyitthi.\n"},
+        {"ສາທາລະນະລັດປະຊາທິປະໄຕປະຊາຊົນລາວສາທາລະນະລັດປະຊາທິປະໄຕປະຊາຊົນລາວສາທາລະນະລັດປະຊາທິປະໄຕປະຊາຊົນລາວ\n",
+         "Sathalanalat Paxathipatai Paxaxon Lao Sathalanalat Paxathipatai Paxaxon Lao Sathalanalat Paxathipatai "
+         "Paxaxon Lao\n"},
+    };
     ConversionOptions options = SPELLED;
     options.words = test_word_file();
-    const Bytes text = bytes_of("\u0E01\u0E23\u0E38\u0E07\u0E40\u0E17\u0E1E\u0E21\u0E2B\u0E32\u0E19\u0E04\u0E23 "
-                                "\u0E41\u0E21\u0E48\u0E19\u0E49\u0E33\u0E40\u0E08\u0E49\u0E32\u0E1E\u0E23\u0E30"
-                                "\u0E22\u0E32\u0E44\u0E2B\u0E25\u0E1C\u0E48\u0E32\u0E19\u0E01\u0E23\u0E38\u0E07"
-                                "\u0E40\u0E17\u0E1E\u0E21\u0E2B\u0E32\u0E19\u0E04\u0E23\u0E41\u0E25\u0E30\u0E21"
-                                "\u0E35\u0E1B\u0E23\u0E30\u0E27\u0E31\u0E15\u0E34\u0E28\u0E32\u0E2A\u0E15\u0E23"
-                                "\u0E4C\u0E22\u0E32\u0E27\u0E19\u0E32\u0E19\u0E14\u0E35\u0E46\n");
-    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, options);
-    EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of("Krung Thep Maha Nakhon Maenam Chao Phraya lai phan "
-                                                                 "Krung Thep Maha Nakhon lae mi prawattisat yaonan di di\n"))
-                               .macro);
-    EXPECT_EQ(whole.messages, "");
-    for (std::size_t block_size : {1u, 2u, 3u, 4u, 5u, 7u, 11u}) {
-        SCOPED_TRACE("blocks of " + std::to_string(block_size));
-        const ConversionOutput split = convert_all(InputMode::Utf8, text, block_size, MAX_MACRO_ROOM_PER_UNIT,
-                                                   MAX_MESSAGE_ROOM_PER_UNIT, MAX_PLACE_ROOM, options);
-        EXPECT_EQ(split.macro, whole.macro);
-        EXPECT_EQ(split.messages, whole.messages);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const Bytes text = bytes_of(row.text);
+        const ConversionOutput whole =
+            convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, options);
+        EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of(row.typed)).macro);
+        EXPECT_EQ(whole.messages, "");
+        for (std::size_t block_size : {1u, 2u, 3u, 4u, 5u, 7u, 11u}) {
+            SCOPED_TRACE("blocks of " + std::to_string(block_size));
+            const ConversionOutput split = convert_all(InputMode::Utf8, text, block_size, MAX_MACRO_ROOM_PER_UNIT,
+                                                       MAX_MESSAGE_ROOM_PER_UNIT, MAX_PLACE_ROOM, options);
+            EXPECT_EQ(split.macro, whole.macro);
+            EXPECT_EQ(split.messages, whole.messages);
+        }
     }
 }
 

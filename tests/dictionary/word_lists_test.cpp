@@ -104,7 +104,6 @@ TEST(WordLists, CutRunsIntoTheFewestWords)
     const CutRow rows[] = {
         // Sentences of Debian's translations, cut as ICU's break iterator cuts them.
         {"th", "ภาษาไทยเป็นภาษาที่สวยงาม", "ภาษา ไทย เป็น ภาษา ที่ สวยงาม"},
-        {"th", "ไม่สามารถสร้างซ็อกเก็ตสำหรับ", "ไม่ สามารถ สร้าง ซ็ อก เก็ต สำหรับ"},
         {"th", "กรุงเทพมหานคร", "กรุงเทพมหานคร"},
         {"lo", "ສະບາຍດີ", "ສະບາຍດີ"},
         {"km", "សមុទ្រភ្នំពេញ", "សមុទ្រ ភ្នំពេញ"},
@@ -114,10 +113,18 @@ TEST(WordLists, CutRunsIntoTheFewestWords)
         {"th", "คู่ๆ", "คู่ๆ"},
         {"th", "เด็กๆเล่น", "เด็กๆ เล่น"},
         {"km", "ក្រុង", "ក្រុង"},
-        // A letter no word holds joins the letters of none beside it, and
-        // a mark from another script holds the letters around it together.
+        // Letters no word holds join the word before them, as ICU joins
+        // them (ซ็ after สร้าง, เก็ต after อก, the ត of ្ត typed for ្ដ); at
+        // the run's start they make a word of their own. A mark from
+        // another script holds the letters around it together.
+        {"th", "ไม่สามารถสร้างซ็อกเก็ตสำหรับ", "ไม่ สามารถ สร้างซ็ อกเก็ต สำหรับ"},
+        {"km", "ខេត្តកណ្តាល", "ខេត្តកណ្តាល"},
         {"th", "ฃฃฃภาษา", "ฃฃฃ ภาษา"},
-        {"th", "ภาษา\u0301ไทย", "ภา ษา\u0301ไทย"},
+        {"th", "ภาษา\u0301ไทย", "ภาษา\u0301ไทย"},
+        // A space or a zero-width space in the run ends a word, and joins
+        // the word before it.
+        {"km", "ពង ធនធាន", "ពង  ធនធាន"},
+        {"km", "ពង\u200Bធនធាន", "ពង\u200B ធនធាន"},
     };
     for (const CutRow& row : rows) {
         SCOPED_TRACE(std::string(row.language) + ": " + row.run);

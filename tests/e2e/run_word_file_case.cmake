@@ -7,7 +7,7 @@
 # -D variables:
 #   PROGRAM     the built program
 #   WORD_FILE   the word file the build made
-#   CASE        missing, cut_short, other_version or damaged
+#   CASE        missing (or missing_...), cut_short, other_version or damaged
 #   INPUT       the text
 #   EXPECTED_MISSING  the standard error expected without a word file
 #   WORK_DIR    the work folder
@@ -21,7 +21,7 @@ set(copy "${WORK_DIR}/${program_name}")
 set(words "${WORK_DIR}/text2macro.words")
 # The file changed in place by the system's own tools, as a disk or a copy
 # damages it.
-if(NOT CASE STREQUAL "missing")
+if(NOT CASE MATCHES "^missing")
   file(COPY_FILE "${WORD_FILE}" "${words}")
   if(CASE STREQUAL "cut_short")
     set(change truncate -s 2000 "${words}")
@@ -40,7 +40,7 @@ endif()
 
 execute_process(COMMAND "${copy}" -u -t INPUT_FILE "${INPUT}" OUTPUT_FILE "${WORK_DIR}/out.macro"
   ERROR_VARIABLE stderr RESULT_VARIABLE status)
-if(CASE STREQUAL "missing")
+if(CASE MATCHES "^missing")
   set(expected_status 0)
   file(READ "${EXPECTED_MISSING}" expected_stderr)
 else()
@@ -52,7 +52,13 @@ else()
   else()
     set(problem "is damaged")
   endif()
-  set(expected_stderr "text2macro: ${words}: ${problem}: Thai needs it to be cut into words\n")
+  if(CASE STREQUAL "damaged")
+    # Found as the Thai text first needs Thai's list.
+    set(expected_stderr "text2macro: ${words}: ${problem}: Thai needs it to be cut into words\n")
+  else()
+    # Found as the file is opened, before any text is read.
+    set(expected_stderr "text2macro: ${words}: ${problem}: it cuts Thai, Lao, Khmer and Burmese into words\n")
+  endif()
 endif()
 if(NOT status STREQUAL expected_status)
   message(FATAL_ERROR "status ${status}, expected ${expected_status}; standard error:\n${stderr}")
