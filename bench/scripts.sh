@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Texts all in Hangul, all in Devanagari and all in Thai, made from the words of
-# Debian's Korean, Hindi and Thai translations (every .mo file of the language
+# Texts all in Hangul, Devanagari, Thai, Lao, Khmer and Myanmar letters, made
+# from the words of Debian's Korean, Hindi, Thai, Lao, Khmer and Burmese
+# translations (every .mo file of the language
 # under /usr/share/locale, through msgunfmt; the words in the script,
 # over and over to 45 MB), typed with -u -t beside the default mode typing
 # the ASCII they give (the same macro): to /dev/null and into a file with
 # -o, then -u -t's peak memory. Needs hyperfine, GNU time and gettext.
-# Usage: bench/scripts.sh [RUNS], default 5.
+# Usage: bench/scripts.sh [RUNS [LANGUAGE:SCRIPT...]], default 5 runs of all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
+shift || true
+pairs=("$@")
+((${#pairs[@]} > 0)) || pairs=(ko:Hangul hi:Devanagari th:Thai lo:Lao km:Khmer my:Myanmar)
 source bench/setup.sh
 command -v msgunfmt >/dev/null || { echo "$0: msgunfmt is missing (apt-get install gettext)" >&2; exit 1; }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
@@ -25,7 +29,7 @@ make_text() {
   rm -f "$text.words"
 }
 
-for pair in ko:Hangul hi:Devanagari th:Thai; do
+for pair in "${pairs[@]}"; do
   language=${pair%%:*}
   script=${pair#*:}
   text="$corpora/$script-45MB.txt"
