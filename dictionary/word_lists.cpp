@@ -76,7 +76,7 @@ WordFileProblem check_script_words(const WordFile& file, int entry, ScriptWords&
         return WordFileProblem::Damaged;
     const unsigned char* list = file.bytes + load_u32(record + 12);
     const std::size_t size = load_u32(record + 16);
-    if (size < SCRIPT_WORDS_HEADER_SIZE || word_file_checksum(list, size) != load_u64(record + 24))
+    if (size < SCRIPT_WORDS_HEADER_SIZE || (!file.lists_checked && word_file_checksum(list, size) != load_u64(record + 24)))
         return WordFileProblem::Damaged;
     ScriptWords found;
     found.range_count = load_u32(list);
@@ -100,6 +100,10 @@ WordFileProblem check_script_words(const WordFile& file, int entry, ScriptWords&
         return WordFileProblem::Damaged;
     found.samples = list + SCRIPT_WORDS_HEADER_SIZE;
     found.nodes = found.samples + 4 * sample_count;
+    if (file.lists_checked) {
+        words = found;
+        return WordFileProblem::None;
+    }
     // Each sample where the children of its node begin, every child within
     // the list, the letters of a node's children ascending: then no walk of
     // the trie can leave it.
@@ -118,6 +122,19 @@ WordFileProblem check_script_words(const WordFile& file, int entry, ScriptWords&
     if (next_child != found.node_count)
         return WordFileProblem::Damaged;
     words = found;
+    return WordFileProblem::None;
+}
+
+WordFileProblem check_every_word_list(WordFile& file)
+{
+    file.lists_checked = false;
+    for (std::uint32_t entry = 0; entry < file.list_count; ++entry) {
+        ScriptWords words;
+        const WordFileProblem problem = check_script_words(file, static_cast<int>(entry), words);
+        if (problem != WordFileProblem::None)
+            return problem;
+    }
+    file.lists_checked = true;
     return WordFileProblem::None;
 }
 

@@ -26,14 +26,18 @@ enum class WordFileProblem {
 // What each problem is, as a message names it: "is not a word file".
 std::string_view word_file_problem_words(WordFileProblem problem);
 
-// A word file whose header and entries were checked.
+// A word file whose header and entries were checked, and maybe every list.
 struct WordFile {
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
     std::uint32_t list_count = 0;
+    bool lists_checked = false;  // each list's checksum and shape held once: bytes that do not change need no more
 };
 
 WordFileProblem open_word_file(std::span<const unsigned char> bytes, WordFile& file);
+
+// Checks every list of an opened file, once for all the conversions that use it.
+WordFileProblem check_every_word_list(WordFile& file);
 
 // The entry of the list of `language` ("th"), or -1 where the file has none.
 int find_word_list(const WordFile& file, std::string_view language);

@@ -16,6 +16,7 @@
 #include <new>
 #include <string_view>
 
+#include "dictionary/word_lists.h"
 #include "playback/macro_stream.h"
 #include "session/text_session.h"
 #include "unicode/romanizer.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr unsigned KNOWN_FLAGS = T2M_UTF8 | T2M_TRANSLIT | T2M_LINE_NUMBERS | T2M_SUMMARY | T2M_NO_NOTE;
 constexpr std::size_t TEXT_CAPACITY = 512 * 1024;
 constexpr std::size_t LONGEST_LANGUAGE = 64;  // a list of languages as -l takes it
+
+// The options as the first version had them; a caller built then sets this size.
+constexpr std::size_t FIRST_OPTIONS_SIZE = offsetof(t2m_options, words);
 
 static_assert(T2M_PROBLEM_WORDS_SIZE > MAX_PROBLEM_TEXT_SIZE, "a problem's words fit with their NUL");
 static_assert(sizeof(t2m_options) <= T2M_MAX_STRUCT_SIZE && sizeof(t2m_problem) <= T2M_MAX_STRUCT_SIZE,
@@ -56,6 +60,10 @@ bool hand_to(t2m_take take, void* context, std::span<const unsigned char> bytes)
 }
 
 }  // namespace
+
+struct t2m_words {
+    WordFile file;  // every list checked
+};
 
 struct t2m_converter {
     TextSession session;
@@ -125,8 +133,13 @@ bool read_options(const t2m_options* options, ConversionOptions& conversion, boo
     language[0] = 0;
     if (options == nullptr)
         return true;
-    if (!takes_struct_size(options, options->size, sizeof(t2m_options)) || (options->flags & ~KNOWN_FLAGS) != 0)
+    // A caller built against the first version's header has no `words`.
+    const bool first_version = options->size == FIRST_OPTIONS_SIZE;
+    if ((!first_version && !takes_struct_size(options, options->size, sizeof(t2m_options))) ||
+        (options->flags & ~KNOWN_FLAGS) != 0)
         return false;
+    if (!first_version && options->words != nullptr)
+        conversion.words = &options->words->file;
     conversion.utf8 = (options->flags & T2M_UTF8) != 0;
     conversion.transliterate = (options->flags & T2M_TRANSLIT) != 0;
     conversion.line_numbers = (options->flags & T2M_LINE_NUMBERS) != 0;
@@ -280,6 +293,30 @@ long t2m_version_number(void)
 const t2m_language* const* t2m_languages(void)
 {
     return LANGUAGE_LIST.data();
+}
+
+int t2m_words_new(const void* bytes, size_t size, t2m_words** words)
+{
+    if (words == nullptr)
+        return T2M_EINVAL;
+    *words = nullptr;
+    if (bytes == nullptr)
+        return T2M_EINVAL;
+    WordFile file;
+    if (open_word_file(std::span(static_cast<const unsigned char*>(bytes), size), file) != WordFileProblem::None ||
+        check_every_word_list(file) != WordFileProblem::None)
+        return T2M_EINVAL;
+    auto* made = new (std::nothrow) t2m_words;
+    if (made == nullptr)
+        return T2M_ENOMEM;
+    made->file = file;
+    *words = made;
+    return T2M_OK;
+}
+
+void t2m_words_free(t2m_words* words)
+{
+    delete words;
 }
 
 int t2m_converter_new(const t2m_options* options, t2m_take take_macro_, t2m_take take_reports_, void* context,

@@ -61,21 +61,31 @@ extern "C" {
  * The structs below may grow at their end in later versions, by fields of
  * 64 bits each (so that no padding follows them). The caller sets `size` to
  * the size of the struct as its header has it (the _INIT macros do); the
- * library reads no byte past `size` and fills only the fields it knows. It
+ * library reads no byte past `size` and fills only the fields it knows (a
+ * field past an older caller's `size` is taken as 0 or null). It
  * refuses a size it cannot take with T2M_EINVAL, writing nothing into the
  * struct: one smaller than the first version's or larger than
  * T2M_MAX_STRUCT_SIZE (of such a struct it reads `size` alone), or one
  * larger than it knows with a byte past the fields it knows set to nonzero.
  */
 #define T2M_MAX_STRUCT_SIZE 4096
+
+/* The word lists that cut Thai, Lao, Khmer and Burmese into words for
+ * T2M_TRANSLIT, as text2macro finds them in its file text2macro.words. */
+typedef struct t2m_words t2m_words;
+
 struct t2m_options {
     size_t size;          /* sizeof(struct t2m_options) */
     unsigned flags;       /* T2M_UTF8 | T2M_TRANSLIT | ... */
     const char *language; /* -l: a language that text2macro --help lists, as -l takes it ("uk",
                              "uk_UA.UTF-8", "uk,de": at most 64 bytes; it implies
                              T2M_TRANSLIT), or NULL or "" for each script's default */
+    /* The word lists from t2m_words_new, or NULL: without them the
+       letters of those scripts are taken one by one, as text2macro takes
+       them without its word file (less the line it says about it). */
+    const t2m_words *words;
 };
-#define T2M_OPTIONS_INIT {sizeof(struct t2m_options), 0, NULL}
+#define T2M_OPTIONS_INIT {sizeof(struct t2m_options), 0, NULL, NULL}
 
 /* The first problem of a macro: where it is, and what macro2text says of it. */
 #define T2M_PROBLEM_WORDS_SIZE 192
@@ -102,6 +112,19 @@ struct t2m_language {
 /* Every language, ended by a null pointer; the first of each script is that
  * script's default. Static: never freed. */
 T2M_API const struct t2m_language *const *t2m_languages(void);
+
+/*
+ * Checks `size` bytes of a word file, the file text2macro.words that the
+ * commands read (installed in share/text2macro/, or beside text2macro.exe),
+ * every list of it, and gives `*words` for t2m_options' `words`. The bytes
+ * are not copied: they stay in place and unchanged until t2m_words_free,
+ * and `*words` may serve any number of conversions, from any threads.
+ * T2M_EINVAL for bytes that are not a word file of this version, are cut
+ * short or damaged.
+ */
+T2M_API int t2m_words_new(const void *bytes, size_t size, t2m_words **words);
+/* Frees the word lists' handle (not their bytes); null is fine. */
+T2M_API void t2m_words_free(t2m_words *words);
 
 /*
  * Converts `text_size` bytes of text at once. A null `options` is the

@@ -3,7 +3,9 @@
 # each set of options by text2macro and by t2m_convert, and played by
 # macro2text and by t2m_play; the streaming calls with blocks of 1 to 5
 # bytes too (-b 0 in the driver: the one-shot call). Standard output, standard error and the status must match.
-# -D variables: DRIVER, TEXT2MACRO, MACRO2TEXT, INPUTS, MACROS, WORK_DIR,
+# The texts that need the word file (WORDS: their folder) are compared with
+# it, which text2macro finds beside itself and the driver is handed (-w).
+# -D variables: DRIVER, TEXT2MACRO, MACRO2TEXT, INPUTS, MACROS, WORDS, WORD_FILE, WORK_DIR,
 # EMULATOR (a list, to run Windows programs under Wine; may be empty), QUICK
 # (fewer option sets and block sizes, for an emulator or the sanitizers).
 cmake_minimum_required(VERSION 3.25)
@@ -85,6 +87,14 @@ foreach(input IN LISTS texts macros long_text)
     compare("${input}" COMMAND "${TEXT2MACRO}" -u -t -n DRIVER convert -u -t -n -b ${block})
   endforeach()
 endforeach()
+if(WORD_FILE)
+  file(GLOB word_texts "${WORDS}/*.in")
+  foreach(input IN LISTS word_texts)
+    foreach(block IN ITEMS 0 ${blocks})
+      compare("${input}" COMMAND "${TEXT2MACRO}" -u -t DRIVER convert -u -t -w "${WORD_FILE}" -b ${block})
+    endforeach()
+  endforeach()
+endif()
 foreach(input IN LISTS macros long_text)
   foreach(block IN ITEMS 0 ${blocks})
     compare("${input}" COMMAND "${MACRO2TEXT}" DRIVER play -b ${block})

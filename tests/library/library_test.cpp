@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -18,9 +20,27 @@
 
 namespace {
 
-constexpr t2m_options with(unsigned flags, const char* language = nullptr)
+constexpr t2m_options with(unsigned flags, const char* language = nullptr, const t2m_words* words = nullptr)
 {
-    return {sizeof(t2m_options), flags, language};
+    return {sizeof(t2m_options), flags, language, words};
+}
+
+// The word file the build made, or empty where it made none.
+std::vector<unsigned char> built_word_file()
+{
+    std::ifstream in(TEST_WORD_FILE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text a macro types.
+std::string typed_by(const std::string& macro)
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(t2m_play(macro.data(), macro.size(), &text, &size, nullptr), T2M_OK);
+    std::string typed(text, size);
+    t2m_free(text);
+    return typed;
 }
 
 std::string macro_of(std::string_view text, const t2m_options* options)
@@ -42,8 +62,8 @@ TEST(Library, RefusesWhatTheCommandWouldAndGivesNothingThen)
     // A list of languages longer than 64 bytes, good as far as it goes.
     const std::string many = "uk_UA.UTF-8,uk_UA.UTF-8,uk_UA.UTF-8,uk_UA.UTF-8,uk_UA.UTF-8,uk_UA.UTF-8";
     const t2m_options long_language = with(0, many.c_str());
-    const t2m_options no_size{0, 0, nullptr};
-    const t2m_options smaller{sizeof(t2m_options) - 1, 0, nullptr};
+    const t2m_options no_size{0, 0, nullptr, nullptr};
+    const t2m_options smaller{sizeof(t2m_options) - 1, 0, nullptr, nullptr};
     // A newer caller's options, with a field this library does not know, set
     // or not (fields come in whole 64-bit words: no padding at the end).
     struct Grown {
@@ -51,8 +71,8 @@ TEST(Library, RefusesWhatTheCommandWouldAndGivesNothingThen)
         std::uint64_t newer;
     };
     static_assert(sizeof(Grown) == sizeof(t2m_options) + sizeof(std::uint64_t));
-    const Grown grown_set{{sizeof grown_set, 0, nullptr}, 1};
-    const Grown grown_unset{{sizeof grown_unset, 0, nullptr}, 0};
+    const Grown grown_set{{sizeof grown_set, 0, nullptr, nullptr}, 1};
+    const Grown grown_unset{{sizeof grown_unset, 0, nullptr, nullptr}, 0};
     for (const t2m_options* options : std::initializer_list<const t2m_options*>{&unknown_flag, &unknown_language, &long_language, &no_size, &smaller, &grown_set.known}) {
         macro = reinterpret_cast<void*>(1);
         size = 7;
@@ -262,6 +282,86 @@ TEST(Library, ALanguageImpliesTranslitAsMinusLDoes)
     const t2m_options russian = with(T2M_UTF8, "ru");
     EXPECT_EQ(macro_of("Жук", &russian), macro_of("Жук", &translit));
     EXPECT_NE(macro_of("Жук", &russian), macro_of("Жук", nullptr));
+}
+
+TEST(Library, CutsTheScriptsWrittenWithoutSpacesByTheWordListsItIsGiven)
+{
+    const std::vector<unsigned char> file = built_word_file();
+    if (file.empty())
+        GTEST_SKIP() << "no word file: the build had no ICU's development files";
+    t2m_words* words = nullptr;
+    ASSERT_EQ(t2m_words_new(file.data(), file.size(), &words), T2M_OK);
+    const t2m_options with_words = with(T2M_UTF8 | T2M_TRANSLIT, nullptr, words);
+    const t2m_options without = with(T2M_UTF8 | T2M_TRANSLIT);
+    const std::string text = "กรุงเทพมหานคร เชียงใหม่ ភ្នំពេញខេត្តកណ្ដាល ရန်ကုန်\n";
+    EXPECT_EQ(typed_by(macro_of(text, &with_words)), "Krung Thep Maha Nakhon Chiang Mai Phnom Penh khett Kandal Yangon\n");
+    // Without them, the letters are taken one by one, with no line about it.
+    EXPECT_NE(macro_of(text, &without), macro_of(text, &with_words));
+    char* reports = nullptr;
+    std::size_t reports_size = 0;
+    void* macro = nullptr;
+    std::size_t macro_size = 0;
+    ASSERT_EQ(t2m_convert("กรุงเทพ", 21, &without, &macro, &macro_size, &reports, &reports_size), T2M_OK);
+    EXPECT_EQ(reports_size, 0u);
+    t2m_free(macro);
+    t2m_free(reports);
+    // One handle serves converters in two threads at once.
+    std::string in_thread;
+    std::thread other([&] { in_thread = macro_of(text, &with_words); });
+    const std::string here = macro_of(text, &with_words);
+    other.join();
+    EXPECT_EQ(in_thread, here);
+    t2m_words_free(words);
+    t2m_words_free(nullptr);
+}
+
+// A caller built against the first header sets the first size, and the
+// bytes past it are not its options: the library takes no word lists there.
+TEST(Library, TakesTheFirstVersionsOptionsWithoutReadingPastThem)
+{
+    const t2m_options first{offsetof(t2m_options, words), T2M_UTF8 | T2M_TRANSLIT, nullptr,
+                            reinterpret_cast<const t2m_words*>(std::uintptr_t{0x5A5A})};
+    const t2m_options without = with(T2M_UTF8 | T2M_TRANSLIT);
+    EXPECT_EQ(macro_of("กรุงเทพ Жук", &first), macro_of("กรุงเทพ Жук", &without));
+    const t2m_options between{offsetof(t2m_options, words) + 1, 0, nullptr, nullptr};
+    void* macro = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(t2m_convert("a", 1, &between, &macro, &size, nullptr, nullptr), T2M_EINVAL);
+}
+
+TEST(Library, RefusesBytesThatAreNotAGoodWordFile)
+{
+    const std::vector<unsigned char> file = built_word_file();
+    if (file.empty())
+        GTEST_SKIP() << "no word file: the build had no ICU's development files";
+    std::vector<unsigned char> other_version = file;
+    other_version[8] ^= 0x40;  // the version, after the eight bytes of the magic
+    std::vector<unsigned char> damaged = file;
+    damaged[3000] ^= 0xFF;  // a byte of the first list
+    std::vector<unsigned char> last_damaged = file;
+    last_damaged[file.size() - 1] ^= 0xFF;  // a byte of the last list, which no Thai text would need
+    const std::string not_words = "T2MWORDS? no";
+    struct Row {
+        const char* what;
+        const void* bytes;
+        std::size_t size;
+    };
+    const Row rows[] = {
+        {"no bytes", nullptr, 0},
+        {"empty", file.data(), 0},
+        {"not a word file", not_words.data(), not_words.size()},
+        {"cut short", file.data(), 2000},
+        {"of another version", other_version.data(), other_version.size()},
+        {"damaged in its first list", damaged.data(), damaged.size()},
+        {"damaged in its last list", last_damaged.data(), last_damaged.size()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        t2m_words* words = reinterpret_cast<t2m_words*>(std::uintptr_t{1});
+        EXPECT_EQ(t2m_words_new(row.bytes, row.size, &words), T2M_EINVAL);
+        EXPECT_EQ(words, nullptr);
+    }
+    EXPECT_EQ(t2m_words_new(file.data(), file.size(), nullptr), T2M_EINVAL);
 }
 
 TEST(Library, ACallbackThatAsksToStopStopsTheObject)

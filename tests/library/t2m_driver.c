@@ -2,8 +2,9 @@
  * The C interface driven as the commands are: the same file in, the same
  * bytes out, for the test that compares the two. In C, so that the header
  * is compiled as C.
- *   t2m_driver convert [-u] [-t] [-n] [-s] [-l LANG] [-b BLOCK] FILE
- *     the macro on standard output, the report lines on standard error;
+ *   t2m_driver convert [-u] [-t] [-n] [-s] [-l LANG] [-w WORDS] [-b BLOCK] FILE
+ *     the macro on standard output, the report lines on standard error,
+ *     with the word lists of the word file WORDS;
  *   t2m_driver play [-b BLOCK] FILE
  *     the text on standard output, a problem as macro2text says it of its
  *     standard input, on standard error, and status 1.
@@ -104,6 +105,8 @@ int main(int argc, char **argv)
 {
     struct t2m_options options = T2M_OPTIONS_INIT;
     size_t block = 0;
+    unsigned char *word_file = NULL;
+    t2m_words *words = NULL;
     int at = 2;
 #ifdef _WIN32
     /* The macro is binary; the report lines go to standard error in text
@@ -125,7 +128,13 @@ int main(int argc, char **argv)
             options.language = argv[++at];
         else if (strcmp(argv[at], "-b") == 0 && at + 1 < argc - 1)
             block = (size_t)strtoul(argv[++at], NULL, 10);
-        else
+        else if (strcmp(argv[at], "-w") == 0 && at + 1 < argc - 1 && word_file == NULL) {
+            size_t word_file_size = 0;
+            word_file = read_file(argv[++at], &word_file_size);
+            if (word_file == NULL || t2m_words_new(word_file, word_file_size, &words) != T2M_OK)
+                return 3;
+            options.words = words;
+        } else
             return 3;
     }
     size_t size = 0;
@@ -186,5 +195,7 @@ int main(int argc, char **argv)
         return 3;
     }
     free(input);
+    t2m_words_free(words);
+    free(word_file);
     return fflush(stdout) == 0 && fflush(stderr) == 0 ? status : 4;
 }
