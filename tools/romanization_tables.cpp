@@ -589,16 +589,18 @@ Transform read_transform(const Language& language, int script, const std::string
     letters.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_L_MASK, status);
     icu::UnicodeSet trigger(filter);
     trigger.retainAll(letters);
-    // A digit the rules read starts a run too, for the rules that read a
-    // digit as the letter it looks like where letters follow (Burmese ၀ for ဝ).
+    // A digit or a sign of the script that the rules read starts a run too:
+    // a digit they read as the letter it looks like where letters follow
+    // (Burmese ၀ for ဝ), a sign they read with what is before it (Khmer's ៖).
     icu::UnicodeSet digits;
-    digits.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_ND_MASK, status);
+    digits.applyIntPropertyValue(UCHAR_GENERAL_CATEGORY_MASK, U_GC_ND_MASK | U_GC_P_MASK, status);
     digits.retainAll(filter);
     icu::UnicodeSet read_digits;
     for (const Pass& pass : transform.passes)
         for (const Rule& rule : pass.rules)
             add_key_starts(rule, read_digits);
     digits.retainAll(read_digits);
+    digits.remove(0, 0x7F);
     trigger.addAll(digits);
     // An ASCII letter starts no run: it starts a key only with a combining
     // mark after it (German's a and U+0308), and would hold up all text.
