@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "decoding/input_mode.h"
 #include "decoding/shell_word.h"
 #include "decoding/utf8.h"
+#include "dictionary/word_lists.h"
 #include "keyboard/key_characters.h"
 #include "drawing/keyboard_picture.h"
 #include "macro/macro_format.h"
@@ -255,26 +257,22 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_keyboard_picture_size()
 
 // The languages whose rules -l chooses and the page offers: how many, and
 // the ISO 639-1 code of each, the name of its system and a word of it (at
-// web_words(), of the returned length). Those of a script cut into words
-// (Thai) are not offered: the page has no word file yet, and would spell
-// their letters one by one.
-constexpr auto OFFERED_LANGUAGES = [] {
-    std::array<std::uint8_t, ROMAN_TRANSFORM_COUNT> offered{};
-    std::size_t count = 0;
-    for (std::size_t t = 0; t < ROMAN_TRANSFORM_COUNT; ++t)
-        if (!ROMAN_TRANSFORMS[t].cuts_words)
-            offered[count++] = static_cast<std::uint8_t>(t);
-    return std::pair{offered, count};
-}();
-
+// web_words(), of the returned length).
 const RomanTransform* offered_language(std::size_t index)
 {
-    return index < OFFERED_LANGUAGES.second ? &ROMAN_TRANSFORMS[OFFERED_LANGUAGES.first[index]] : nullptr;
+    return index < ROMAN_TRANSFORM_COUNT ? &ROMAN_TRANSFORMS[index] : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t web_language_count()
 {
-    return OFFERED_LANGUAGES.second;
+    return ROMAN_TRANSFORM_COUNT;
+}
+// 1 where the language's script is cut into words first, which needs the
+// word file (web_word_file_take).
+EMSCRIPTEN_KEEPALIVE int web_language_cuts_words(std::size_t index)
+{
+    const RomanTransform* language = offered_language(index);
+    return language != nullptr && language->cuts_words ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE std::size_t web_language_code(std::size_t index)
 {
@@ -323,6 +321,45 @@ EMSCRIPTEN_KEEPALIVE std::size_t web_words_size()
     return words_size;
 }
 
+// The word file that cuts Thai, Lao, Khmer and Burmese into words, once
+// JavaScript has copied it to web_word_file_room and web_word_file_take
+// has checked it whole: every conversion after that uses it.
+unsigned char* word_file_bytes = nullptr;
+WordFile word_file;
+bool word_file_good = false;
+
+// Room for a word file of `size` bytes, in place of any before; null where
+// the memory cannot be had.
+EMSCRIPTEN_KEEPALIVE unsigned char* web_word_file_room(std::size_t size)
+{
+    std::free(word_file_bytes);
+    word_file_good = false;
+    word_file_bytes = static_cast<unsigned char*>(std::malloc(size > 0 ? size : 1));
+    return word_file_bytes;
+}
+
+// Checks the `size` bytes at web_word_file_room, every list: 0 where they
+// are a good word file, else 1 with what is wrong at web_words(), of the
+// length web_words_size() gives ("is damaged").
+EMSCRIPTEN_KEEPALIVE int web_word_file_take(std::size_t size)
+{
+    word_file_good = false;
+    if (word_file_bytes == nullptr)
+        return 1;
+    WordFile file;
+    WordFileProblem problem = open_word_file(std::span(word_file_bytes, size), file);
+    if (problem == WordFileProblem::None)
+        problem = check_every_word_list(file);
+    if (problem != WordFileProblem::None) {
+        const std::string_view problem_words = word_file_problem_words(problem);
+        words_size = put_words("%.*s", static_cast<int>(problem_words.size()), problem_words.data());
+        return 1;
+    }
+    word_file = file;
+    word_file_good = true;
+    return 0;
+}
+
 // Starts a conversion, with text2macro's -u, -n, -t and -s when `utf8`,
 // `line_numbers`, `transliterate` and `summary_wanted` are not 0, and -l
 // with the languages web_choose_languages took last when `languages` is not
@@ -339,7 +376,8 @@ EMSCRIPTEN_KEEPALIVE int web_convert_start(int utf8, int line_numbers, int trans
     if (!start_text_session(session, {macro_block, MACRO_CAPACITY, 0}, {report_block, REPORT_CAPACITY, 0},
                             {places, PLACE_CAPACITY, 0},
                             {nullptr, macro_to_page, reports_to_page, notes != 0 ? note_to_page : nullptr},
-                            {utf8 != 0, line_numbers != 0, transliterate != 0 || !language.empty(), language},
+                            {utf8 != 0, line_numbers != 0, transliterate != 0 || !language.empty(), language,
+                             word_file_good ? &word_file : nullptr},
                             summary_wanted != 0))
         return 0;
     converting = true;
@@ -402,6 +440,13 @@ EMSCRIPTEN_KEEPALIVE void web_convert_finish()
     if (converting)
         (void)finish_text_session(session);
     converting = false;
+}
+
+// 1 where the last conversion met a script cut into words without the word
+// file (its letters were taken one by one).
+EMSCRIPTEN_KEEPALIVE int web_convert_words_wanted()
+{
+    return words_needed(session.conversion).wanted_by != nullptr ? 1 : 0;
 }
 
 // The units converted so far, after any byte-order mark; the mode: 0 for

@@ -14,11 +14,15 @@
 //   startConversion, startPlayback          the same as streams, for texts and
 //                                           macros of any size
 //   startReplay()                           one record at a time, or a jump ahead
+//   useWordFile(bytes)                      the word lists (text2macro.words)
+//                                           that cut Thai, Lao, Khmer and
+//                                           Burmese into words, for every
+//                                           conversion after it
 //   keyboardPicture()                       the keyboard as SVG, drawn by the core
 //   shownName(name)                         a file's name as macro2text's
 //                                           messages show it
 //   FORMAT, LANGUAGES, LANGUAGE_SYSTEMS,    what a page needs to know of the
-//   LANGUAGE_EXAMPLES,
+//   LANGUAGE_EXAMPLES, CUT_INTO_WORDS,
 //   isMacro, keyName,
 //   markedEncoding, spelling,               format, the languages and the
 //   firstBadUtf8Byte, unfinishedUtf8Tail    text, from the core
@@ -78,6 +82,26 @@ export const LANGUAGE_SYSTEMS = Object.freeze(Object.fromEntries(
 // A word of each language, which its rules spell as an example: 'Київ'.
 export const LANGUAGE_EXAMPLES = Object.freeze(Object.fromEntries(
   LANGUAGES.map((code, i) => [code, wordsOf(core._web_language_example(i), utf8Text)])));
+
+// The languages whose script is cut into words before it is spelled: their
+// words come from the word file, which useWordFile hands over. Without it
+// their letters are taken one by one, and a conversion's finish() says so.
+export const CUT_INTO_WORDS = Object.freeze(LANGUAGES.filter((_, i) => core._web_language_cuts_words(i) === 1));
+
+// Hands over the word file, text2macro.words, as bytes (copied): null where
+// it is good, or what is wrong with it ('is damaged', 'is cut short'), and
+// then no word lists are used. null drops the lists.
+export function useWordFile(bytes) {
+  if (bytes === null) {
+    core._web_word_file_room(0);
+    return null;
+  }
+  const file = bytesOf(bytes, 'useWordFile');
+  const room = core._web_word_file_room(file.length);
+  if (room === 0) throw new Error('not enough memory for the word file');
+  core.HEAPU8.set(file, room);  // read after the room is made: the memory may have grown
+  return core._web_word_file_take(file.length) === 0 ? null : wordsOf(core._web_words_size());
+}
 
 // Takes -l's value for the next conversion, as the command does: 'uk',
 // 'uk_UA.UTF-8', 'UK', 'uk,de'; throws a RangeError naming what it refuses.
@@ -232,7 +256,8 @@ export function startConversion({ utf8 = false, translit = false, language = '',
     },
     // Closes the case and hands on the rest. Returns the mode the text was
     // read in (one of INPUT_MODES), how many units it has and how many
-    // characters (a UTF-16 pair is one character and two units).
+    // characters (a UTF-16 pair is one character and two units), and
+    // whether it met a script cut into words with no word file to cut it.
     finish() {
       state.check('finish');
       state.close();
@@ -245,6 +270,7 @@ export function startConversion({ utf8 = false, translit = false, language = '',
         mode: INPUT_MODES[core._web_convert_mode()],
         unitCount: core._web_convert_unit_count(),
         characterCount: core._web_convert_character_count(),
+        wordsWanted: core._web_convert_words_wanted() === 1,
       };
     },
     // Ends the conversion at once, handing on nothing more; a finished one stays as it is.
@@ -277,8 +303,8 @@ export function convert(bytes, options = {}) {
     conversion.cancel();
     throw error;
   }
-  conversion.finish();
-  return { macro: concat(macro), reports: concat(reports) };
+  const { wordsWanted } = conversion.finish();
+  return { macro: concat(macro), reports: concat(reports), wordsWanted };
 }
 
 // The kinds of problem, by the core's numbers: the file's format, an event

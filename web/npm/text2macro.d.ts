@@ -41,7 +41,8 @@ export interface Conversion {
   push(bytes: Bytes): void;
   /** Reads the rest of a UTF-8 text that has met only ASCII as 8-bit; false in a sequence. */
   restAs8bit(): boolean;
-  finish(): { mode: InputMode; unitCount: number; characterCount: number };
+  /** `wordsWanted`: the text had Thai, Lao, Khmer or Burmese and no word file cut it (see useWordFile). */
+  finish(): { mode: InputMode; unitCount: number; characterCount: number; wordsWanted: boolean };
   /** Ends the conversion at once, handing on nothing more. */
   cancel(): void;
 }
@@ -106,7 +107,11 @@ export const LANGUAGE_EXAMPLES: Readonly<Record<string, string>>;
 
 /** text2macro on `bytes` as its standard input: the macro (standard output) and the report lines
  *  (standard error). */
-export function convert(bytes: Bytes, options?: ConversionOptions): { macro: Uint8Array; reports: Uint8Array };
+export function convert(bytes: Bytes, options?: ConversionOptions): { macro: Uint8Array; reports: Uint8Array; wordsWanted: boolean };
+/** The languages whose script is cut into words first, by the word file's lists. */
+export const CUT_INTO_WORDS: readonly string[];
+/** Hands over text2macro.words (copied) for every conversion after it: null where it is good, else what is wrong ("is damaged"); null drops the lists. */
+export function useWordFile(bytes: Bytes | null): string | null;
 export function startConversion(options: ConversionOptions | undefined, sink: ConversionSink): Conversion;
 /** macro2text on `macro`: the text it types, and its first problem or null. */
 export function play(macro: Bytes): { text: string; problem: Problem | null };

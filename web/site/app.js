@@ -2,7 +2,10 @@
 // (requests.js), the words come from words.js, the replay's steps from
 // replay.js, the keyboard's marks from keyboard_view.js; the format is the
 // core's, through the module.
-import { convert, FORMAT, isMacro, keyboardPicture, LANGUAGE_EXAMPLES, LANGUAGE_SYSTEMS, LANGUAGES, play, shownName } from './text2macro.mjs';
+import {
+  convert, CUT_INTO_WORDS, FORMAT, isMacro, keyboardPicture, LANGUAGE_EXAMPLES, LANGUAGE_SYSTEMS, LANGUAGES, play, shownName,
+  useWordFile,
+} from './text2macro.mjs';
 import { markKeys, pinLabels, showKey } from './keyboard_view.js';
 import { openReplay, recordCount, replayHeader, replayJump, replayStep } from './replay.js';
 import { cancel, openRequests, send, take } from './requests.js';
@@ -31,15 +34,33 @@ pinLabels($('keyboard'), $('keyboard-note'));
 
 // The languages whose rules spell their script's words, named by the
 // browser, each with the system it spells by and a word of it as the
-// core spells it.
+// core spells it. The scripts written without spaces are cut into words
+// by the word file's lists, fetched when the menu is first opened: until
+// then their word waits for its spelling.
 const languageNames = new Intl.DisplayNames(['en'], { type: 'language' });
+const spelledExample = (code) =>
+  play(convert(new TextEncoder().encode(LANGUAGE_EXAMPLES[code]), { utf8: true, language: code, notes: false }).macro).text;
+function nameLanguage(option, spelled) {
+  const code = option.value;
+  option.textContent = `${languageNames.of(code)}: ${LANGUAGE_SYSTEMS[code]}, ${LANGUAGE_EXAMPLES[code]} ${spelled}`;
+}
 for (const code of LANGUAGES) {
   const option = document.createElement('option');
   option.value = code;
-  const example = LANGUAGE_EXAMPLES[code];
-  const spelled = play(convert(new TextEncoder().encode(example), { utf8: true, language: code, notes: false }).macro).text;
-  option.textContent = `${languageNames.of(code)}: ${LANGUAGE_SYSTEMS[code]}, ${example} ${spelled}`;
+  nameLanguage(option, CUT_INTO_WORDS.includes(code) ? '…' : spelledExample(code));
   $('language').append(option);
+}
+let menuWords = null;
+function spellMenuWords() {
+  menuWords ??= fetch('text2macro.words')
+    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`HTTP ${response.status}`))))
+    .then((bytes) => useWordFile(new Uint8Array(bytes)) === null)
+    .catch(() => false)
+    .then((loaded) => {
+      for (const code of CUT_INTO_WORDS)
+        nameLanguage($('language').querySelector(`option[value="${code}"]`), loaded ? spelledExample(code) : '(its word list could not be loaded)');
+      if (!loaded) menuWords = null;
+    });
 }
 
 // ---- Requests ----
@@ -178,7 +199,8 @@ function markedText(result) {
 
 function showConverted(result) {
   converted = { macro: result.macro, name: `${baseName(result.name)}.macro` };
-  $('summary').textContent = summarySentence({ ...result, headerSize: FORMAT.headerSize, recordSize: FORMAT.recordSize });
+  $('summary').textContent = summarySentence({ ...result, headerSize: FORMAT.headerSize, recordSize: FORMAT.recordSize }) +
+    (result.wordsMissing ? ' Thai, Lao, Khmer and Burmese are cut into words by a word list that could not be loaded: their letters were taken one by one.' : '');
   $('encoding-note').hidden = !result.fromFile;
   if (result.fromFile) $('encoding-note').textContent = encodingNote(result);
   const note = sizeNote(result.macroSize, result.textSize);
@@ -271,12 +293,14 @@ function followTranslit() {
   $('language').disabled = !on;
   $('language-hint').textContent = on
     ? 'Without a choice, Cyrillic is spelled as Russian, Devanagari as Hindi, the Bengali script as Bengali, ' +
-      'Arabic letters as Arabic, Ethiopic as Amharic and every other script as its one language here; ' +
+      'Arabic letters as Arabic, Ethiopic as Amharic and every other script as its one language here ' +
+      '(Thai, Lao, Khmer and Burmese cut into words first); ' +
       'German spells ü as ue.'
     : 'Turn on the nearest characters to choose: the language says how words of other scripts are spelled.';
 }
 followTranslit();
 followSource(false);
+for (const event of ['focus', 'pointerdown']) $('language').addEventListener(event, spellMenuWords);
 $('translit').addEventListener('change', () => {
   choiceBeforeExample = null;  // the user's own choice now
   followTranslit();

@@ -4,7 +4,7 @@
 // browser has one (else to a Blob of parts), so memory stays flat. A newer
 // request stops the one under way at its next slice.
 import { sizeText } from './words.js';
-import { firstBadUtf8Byte, markedEncoding, spelling, startConversion, startPlayback, unfinishedUtf8Tail } from './text2macro.mjs';
+import { firstBadUtf8Byte, markedEncoding, spelling, startConversion, startPlayback, unfinishedUtf8Tail, useWordFile } from './text2macro.mjs';
 
 const SLICE_SIZE = 32 << 20;        // bytes read from a file at a time: larger slices read faster
 const PREVIEW_UNITS = 20000;        // of the text, and of what the macro types
@@ -224,6 +224,24 @@ async function startsWithAscii(source, size) {
   return true;
 }
 
+// The word file that cuts Thai, Lao, Khmer and Burmese into words, beside
+// the page: fetched the first time a text needs it (1.3 MB), then kept.
+// Resolves to true once the core has it; false where it cannot be had (the
+// letters stay one by one, and the page says so), and it is tried again
+// with the next text that needs it.
+let wordFile = null;
+function loadWordFile() {
+  wordFile ??= fetch(new URL('text2macro.words', self.location))
+    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`HTTP ${response.status}`))))
+    .then((bytes) => useWordFile(new Uint8Array(bytes)) === null)
+    .catch(() => false)
+    .then((loaded) => {
+      if (!loaded) wordFile = null;
+      return loaded;
+    });
+  return wordFile;
+}
+
 async function convertOnce(job, reading, output) {
   const counts = { reported: 0, spelled: 0, reportSize: 0 };
   const places = [];
@@ -325,13 +343,13 @@ async function convertOnce(job, reading, output) {
         return { invalidAt: done - tail.length };  // a sequence cut short by the end
       }
     }
-    const { unitCount, characterCount, mode } = conversion.finish();
+    const { unitCount, characterCount, mode, wordsWanted } = conversion.finish();
     if (highHalf) takePlace(highHalf);
     const characters = [...distinct.values()].slice(0, LISTED_CHARACTERS);
     for (const listed of [...places, ...characters]) if (listed.spelled) listed.spelling = spelling(listed.code, mode);
     return {
       reading: finalReading, unitCount, characterCount, counts, places, characters, distinctCount: distinct.size,
-      previewMacro, first: first ?? new Uint8Array(0),
+      previewMacro, first: first ?? new Uint8Array(0), wordsWanted,
     };
   } catch (error) {
     conversion.cancel();
@@ -370,6 +388,12 @@ async function convertText(job) {
       output.restart();
       result = await convertOnce(job, AS_8BIT(result.invalidAt), output);
     }
+    if (result.wordsWanted && (await loadWordFile())) {
+      // A script written without spaces, now with its words: once more.
+      checkCurrent(job);
+      output.restart();
+      result = await convertOnce(job, result.reading, output);
+    }
     reading = result.reading;
     checkCurrent(job);
     const macroSize = output.size;
@@ -379,7 +403,7 @@ async function convertText(job) {
       kind: 'converted', id: job.id, name: job.name, fromFile: job.fromFile, textSize: job.source.size,
       macro, macroSize, encoding: reading.encoding, reason: reading.reason, badByte: reading.badByte,
       unitCount: result.unitCount, characterCount: result.characterCount, ...result.counts, places: result.places,
-      characters: result.characters, distinctCount: result.distinctCount,
+      characters: result.characters, distinctCount: result.distinctCount, wordsMissing: result.wordsWanted,
       preview: previewOf(result.first, reading), typed,
       typedCut: typed.length >= PREVIEW_UNITS || result.previewMacro.reduce((size, part) => size + part.length, 0) < macroSize,
       elapsed: performance.now() - job.started,

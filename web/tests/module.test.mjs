@@ -10,6 +10,7 @@ import { join } from 'node:path';
 
 const {
   convert, play, startConversion, startPlayback, startReplay, keyboardPicture, shownName, FORMAT, LANGUAGES, LANGUAGE_SYSTEMS, LANGUAGE_EXAMPLES, isMacro, keyName, markedEncoding,
+  CUT_INTO_WORDS, useWordFile,
   spelling, firstBadUtf8Byte: firstBadByte, unfinishedUtf8Tail: unfinishedTail,
 } = await import(join(process.env.SITE, 'text2macro.mjs'));
 const native = (command) => join(process.env.NATIVE, command);
@@ -81,7 +82,7 @@ test('convert() writes what text2macro writes, with every combination of its opt
           // Without the notes, all but the line about what the input looks like.
           const { reports, hint } = withoutHint(expected.stderr);
           const quiet = convert(new Uint8Array(bytes), { utf8, translit, lineNumbers, notes: false });
-          assert.deepEqual(quiet, { macro: expected.stdout, reports }, `${name} ${args}: without the notes`);
+          assert.deepEqual(quiet, { macro: expected.stdout, reports, wordsWanted: false }, `${name} ${args}: without the notes`);
           if (name === 'UTF-8 sample') assert.equal(hint, !utf8, `${name} ${args}: the command's UTF-8 hint`);
           if (lineNumbers) continue;
           // And as a summary: -n changes nothing there.
@@ -96,7 +97,8 @@ test('convert() writes what text2macro writes, with every combination of its opt
 
 test('convert() with a language writes what text2macro -l writes, for every language the core has', () => {
   assert.deepEqual([...LANGUAGES].sort(), ['am', 'ar', 'as', 'be', 'bg', 'bn', 'de', 'el', 'fa', 'gu', 'he', 'hi', 'hy',
-    'ja', 'ka', 'kn', 'ko', 'mk', 'ml', 'mr', 'ne', 'or', 'pa', 'ru', 'si', 'sr', 'ta', 'te', 'ti', 'uk', 'ur']);
+    'ja', 'ka', 'km', 'kn', 'ko', 'lo', 'mk', 'ml', 'mr', 'my', 'ne', 'or', 'pa', 'ru', 'si', 'sr', 'ta', 'te', 'th', 'ti',
+    'uk', 'ur']);
   const text = new TextEncoder().encode(
     ('Щука Жук ЖУК подъезд Київ її Ђорђе Ўладзімір ъгъл ΘΕΟΣ αυτό საქართველო Երևան がっこう Ärger für ' +
       '신라 같이 ज्ञान कमल বাংলাদেশ ਪੰਜਾਬ ગુજરાત ଓଡ଼ିଶା சென்னை తెలుగు ಕನ್ನಡ മലയാളം සිංහල الرياض تهران پاکستان חיפה ሐረር\n').repeat(50));
@@ -126,6 +128,41 @@ test('convert() with a language writes what text2macro -l writes, for every lang
   assert.equal(LANGUAGE_SYSTEMS.el, 'ELOT 743 (2001)');
   assert.deepEqual(Object.keys(LANGUAGE_EXAMPLES), [...LANGUAGES]);
   assert.equal(play(convert(new TextEncoder().encode(LANGUAGE_EXAMPLES.uk), { utf8: true, language: 'uk' }).macro).text, 'Kyiv');
+});
+
+test('the word file cuts Thai, Lao, Khmer and Burmese into the words text2macro cuts them into', () => {
+  assert.deepEqual([...CUT_INTO_WORDS], ['th', 'lo', 'km', 'my']);
+  const words = readFileSync(join(process.env.SITE, 'text2macro.words'));
+  const texts = readdirSync(join(fixtures, 'words')).filter((name) => name.endsWith('.in'))
+    .map((name) => [name, readFileSync(join(fixtures, 'words', name))]);
+  assert.ok(texts.length >= 2);
+  try {
+    // Without it, the letters one by one, and the conversion says so.
+    const [, thai] = texts.find(([name]) => name === 'romanize_thai.in');
+    const alone = convert(thai, { utf8: true, translit: true });
+    assert.equal(alone.wordsWanted, true);
+    assert.equal(convert(new TextEncoder().encode('Жук'), { utf8: true, translit: true }).wordsWanted, false);
+    // Bytes that are no good word file are refused, and no lists are used.
+    const damaged = Uint8Array.from(words);
+    damaged[3000] ^= 0xFF;
+    assert.equal(useWordFile(damaged), 'is damaged');
+    assert.equal(useWordFile(words.subarray(0, 2000)), 'is cut short');
+    assert.equal(useWordFile(new TextEncoder().encode('no word file')), 'is not a word file');
+    assert.deepEqual(convert(thai, { utf8: true, translit: true }).macro, alone.macro);
+    assert.equal(useWordFile(words), null);
+    for (const [name, text] of texts) {
+      const expected = run('text2macro', text, ['-u', '-t']);
+      const actual = convert(text, { utf8: true, translit: true });
+      assert.deepEqual(actual.macro, expected.stdout, `${name}: macro`);
+      assert.deepEqual(actual.reports, expected.stderr, `${name}: reports`);
+      assert.equal(actual.wordsWanted, false);
+      assert.equal(play(actual.macro).text, readFileSync(join(fixtures, 'words', name.replace(/\.in$/, '.typed')), 'latin1'));
+    }
+    assert.equal(play(convert(new TextEncoder().encode(LANGUAGE_EXAMPLES.th), { utf8: true, language: 'th' }).macro).text,
+      'Chiang Mai');
+  } finally {
+    useWordFile(null);
+  }
 });
 
 function macros() {
@@ -379,8 +416,9 @@ test('spelling() is what text2macro --translit types for a character, and charac
     conversion.push(bytes);
     return conversion.finish();
   };
-  assert.deepEqual(counts(utf16(text, true)), { mode: 'UTF-16LE', unitCount: 4, characterCount: 3 });
-  assert.deepEqual(counts(new TextEncoder().encode(text), { utf8: true }), { mode: 'UTF-8', unitCount: 3, characterCount: 3 });
+  assert.deepEqual(counts(utf16(text, true)), { mode: 'UTF-16LE', unitCount: 4, characterCount: 3, wordsWanted: false });
+  assert.deepEqual(counts(new TextEncoder().encode(text), { utf8: true }),
+    { mode: 'UTF-8', unitCount: 3, characterCount: 3, wordsWanted: false });
   // Without a mark, read as UTF-16 little-endian when asked: as with the mark.
   const marked = utf16('Hi\u00e9', true);
   assert.deepEqual(convert(marked.subarray(2), { utf16le: true }), convert(marked));

@@ -22,7 +22,7 @@ test('the tarball installs offline and is found by its name', () => {
   const manifest = JSON.parse(readFileSync(join(project, 'node_modules', 'text2macro', 'package.json'), 'utf8'));
   assert.equal(manifest.name, 'text2macro');
   assert.deepEqual(readdirSync(join(project, 'node_modules', 'text2macro')).sort(),
-    ['LICENSE', 'README.md', 'keymacro.js', 'package.json', 'text2macro.d.ts', 'text2macro.mjs']);
+    ['LICENSE', 'README.md', 'keymacro.js', 'package.json', 'text2macro.d.ts', 'text2macro.mjs', 'text2macro.words']);
 });
 
 // A script of the scratch project: what convert() and play() give for a file.
@@ -64,6 +64,27 @@ test('convert() and play() of the installed package equal the commands', () => {
       const played = run('macro2text', join(project, 'macro'), []);
       assert.equal(got.text, new TextDecoder('latin1').decode(played.stdout), `${name} ${args}: the text`);
     }
+  }
+});
+
+test('the installed package cuts Thai, Lao, Khmer and Burmese with the word file it carries, as the command does', () => {
+  writeFileSync(join(project, 'words.mjs'), `
+import { readFileSync, writeFileSync } from 'node:fs';
+import { convert, useWordFile } from 'text2macro';
+const [input, output] = process.argv.slice(2);
+const problem = useWordFile(readFileSync(new URL(import.meta.resolve('text2macro/text2macro.words'))));
+const { macro, wordsWanted } = convert(readFileSync(input), { utf8: true, translit: true });
+writeFileSync(output, JSON.stringify({ problem, macro: [...macro], wordsWanted }));
+`);
+  const folder = join(process.env.FIXTURES, 'words');
+  for (const name of readdirSync(folder).filter((file) => file.endsWith('.in'))) {
+    const output = join(project, 'out.json');
+    const used = spawnSync(process.execPath, [join(project, 'words.mjs'), join(folder, name), output], { cwd: project, encoding: 'utf8' });
+    assert.equal(used.status, 0, used.stderr);
+    const got = JSON.parse(readFileSync(output, 'utf8'));
+    assert.equal(got.problem, null);
+    assert.equal(got.wordsWanted, false);
+    assert.deepEqual(Uint8Array.from(got.macro), new Uint8Array(run('text2macro', join(folder, name), ['-u', '-t']).stdout), name);
   }
 });
 

@@ -17,7 +17,10 @@ const site = process.env.SITE;
 const fixtures = process.env.FIXTURES;
 const screenshots = process.env.SCREENSHOTS;
 const work = mkdtempSync(join(tmpdir(), 'text2macro-page-'));
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css', '.txt': 'text/plain' };
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css', '.txt': 'text/plain',
+  '.words': 'application/octet-stream',
+};
 const SIGNATURE = Buffer.from('Ixo-KeyMacro\0\0\0\0', 'latin1');
 
 let server;
@@ -27,6 +30,7 @@ let context;
 let workerCoreGate = null;
 let page;
 let origin;
+let wordFileRequests = 0;  // of the word file, by the page and its worker
 
 function native(command, input, args = [], cwd = undefined) {
   writeFileSync(join(work, 'input'), input);
@@ -84,6 +88,7 @@ async function expectAccessible(state) {
 before(async () => {
   server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    if (path.endsWith('text2macro.words')) wordFileRequests += 1;
     let body;
     try {
       body = readFileSync(join(site, path.endsWith('/') ? `${path}index.html` : path));
@@ -200,7 +205,7 @@ test('a language\'s rules: the words typed as the command\'s -l types them, the 
   assert.equal(await page.isDisabled('#language'), true, 'no language without the nearest characters');
   assert.deepEqual(await page.$$eval('#language option', (options) => options.map((option) => option.value)),
     ['', 'ru', 'uk', 'be', 'bg', 'mk', 'sr', 'el', 'ka', 'hy', 'ja', 'ko', 'hi', 'mr', 'ne', 'bn', 'as', 'pa', 'gu', 'or',
-      'ta', 'te', 'kn', 'ml', 'si', 'ar', 'fa', 'ur', 'he', 'am', 'ti', 'de']);
+      'ta', 'te', 'kn', 'ml', 'si', 'ar', 'fa', 'ur', 'he', 'am', 'ti', 'th', 'lo', 'km', 'my', 'de']);
   assert.equal(await page.$eval('#language option[value="el"]', (option) => option.textContent),
     'Greek: ELOT 743 (2001), Γκάνα Gkana', 'each language with its system and a word as its rules spell it');
   assert.equal(await page.$eval('#language option[value="ko"]', (option) => option.textContent),
@@ -216,6 +221,32 @@ test('a language\'s rules: the words typed as the command\'s -l types them, the 
     assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from(typed), ['-u', '-l', 'uk']).stdout);
   } finally {
     await page.selectOption('#language', '');
+    await page.uncheck('#translit');
+  }
+});
+
+test('Thai, Lao, Khmer and Burmese are cut into words by the word file, fetched only once a text or the menu needs it', async () => {
+  const latin = 'Жук αυτό';
+  const typed = 'กรุงเทพมหานคร เชียงใหม่ ភ្នំពេញខេត្តកណ្ដាល ရန်ကုန်';
+  await page.check('#translit');
+  try {
+    const before = wordFileRequests;
+    await typeText(latin);
+    await page.waitForFunction(() => document.getElementById('typed').textContent === 'Zhuk afto');
+    assert.equal(wordFileRequests, before, 'a text of other scripts needs no word file');
+    await typeText(typed);
+    await page.waitForFunction(() => document.getElementById('typed').textContent.startsWith('Krung'));
+    assert.equal(await text('#typed'), 'Krung Thep Maha Nakhon Chiang Mai Phnom Penh khett Kandal Yangon');
+    assert.doesNotMatch(await text('#summary'), /could not be loaded/);
+    assert.deepEqual((await download()).bytes, native('text2macro', Buffer.from(typed), ['-u', '-t']).stdout);
+    // The menu spells the word of each once it is opened.
+    await page.focus('#language');
+    await page.waitForFunction(() => !document.querySelector('#language option[value="th"]').textContent.endsWith('…'));
+    assert.equal(await page.$eval('#language option[value="th"]', (option) => option.textContent),
+      'Thai: Royal Thai General System (1999), เชียงใหม่ Chiang Mai');
+    assert.equal(await page.$eval('#language option[value="km"]', (option) => option.textContent),
+      'Khmer: UN system of 1972 (BGN/PCGN), កម្ពុជា Kampuchea');
+  } finally {
     await page.uncheck('#translit');
   }
 });
