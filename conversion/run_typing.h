@@ -188,7 +188,8 @@ std::size_t type_cut_run(UnitWriter& writer, int transform, const WaitingUnit* u
         char32_t spaced[LONGEST_SPACED_RUN];
         WaitingUnit spaced_units[LONGEST_SPACED_RUN];
         std::size_t size = 0;
-        const char32_t last_before = queue.before[(queue.before_count - 1) & (ROMAN_CONTEXT_BEFORE - 1)];
+        const char32_t last_before =
+            queue.before_count > 0 ? queue.before[(queue.before_count - 1) & (ROMAN_CONTEXT_BEFORE - 1)] : U'\0';
         for (std::size_t k = 0; k < cut.taken; ++k) {
             const bool spaced_already =
                 separates_words(codes[k]) || separates_words(k > 0 ? codes[k - 1] : last_before);
