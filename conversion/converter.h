@@ -84,13 +84,13 @@ struct ConversionOptions {
                                 // text, as -l names them (a list that choose_roman_languages takes);
                                 // empty for each script's default
     const WordFile* words = nullptr;  // with transliterate: the word lists that cut Thai, Lao, Khmer and
-                                // Burmese into words, or null (their letters are then spelled alone)
+                                // Burmese into words, or null (their letters are then taken one by one)
 };
 
 // What the word lists did for a conversion with transliterate: a run needed
-// one the conversion has not (`wanted`: its letters were spelled alone), or
-// one was found damaged as it was first needed (its letters were spelled
-// alone too; the conversion should fail, naming the file).
+// one the conversion has not (`wanted_by`: its letters were taken one by
+// one), or one was found damaged as it was first needed (`problem_of`: its
+// letters were taken one by one too; the conversion should fail, naming the file).
 struct WordsNeeded {
     const char* wanted_by;  // the language (as ICU names it: "Thai") whose list was not there, or null
     WordFileProblem problem;

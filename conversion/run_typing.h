@@ -161,6 +161,31 @@ inline void type_space(UnitWriter& writer, RomanQueue& queue)
     keep_before(queue, ' ');
 }
 
+// Whether the rules see a space before the word that starts at `k` of a cut
+// run (`before`: the character before the run): not where the text has a
+// space or a zero-width space there already.
+inline bool space_before_word(std::span<const char32_t> codes, std::size_t k, char32_t before)
+{
+    return !separates_words(codes[k]) && !separates_words(k > 0 ? codes[k - 1] : before);
+}
+
+// What follows the cut run's words before `from`, as their rules see it:
+// the next words with their spaces, then what follows the run. Gives its size.
+inline std::size_t words_after(std::span<const char32_t> codes, const WordCut& cut, std::size_t from,
+                               std::span<const char32_t> after, char32_t (&seen)[ROMAN_CONTEXT_AFTER])
+{
+    std::size_t size = 0;
+    for (std::size_t k = from; k < codes.size() && size < ROMAN_CONTEXT_AFTER; ++k) {
+        if ((cut.starts >> k & 1) != 0 && space_before_word(codes, k, U'\0'))
+            seen[size++] = U' ';
+        if (size < ROMAN_CONTEXT_AFTER)
+            seen[size++] = codes[k];
+    }
+    for (std::size_t k = 0; k < after.size() && size < ROMAN_CONTEXT_AFTER; ++k)
+        seen[size++] = after[k];
+    return size;
+}
+
 // Types a run of a script written without spaces between words: cut into
 // the words of its language's list, each typed as a run of its own with a
 // space between each two, as the rules see them (`may_go_on`: the run may
@@ -191,9 +216,8 @@ std::size_t type_cut_run(UnitWriter& writer, int transform, const WaitingUnit* u
         const char32_t last_before =
             queue.before_count > 0 ? queue.before[(queue.before_count - 1) & (ROMAN_CONTEXT_BEFORE - 1)] : U'\0';
         for (std::size_t k = 0; k < cut.taken; ++k) {
-            const bool spaced_already =
-                separates_words(codes[k]) || separates_words(k > 0 ? codes[k - 1] : last_before);
-            if ((cut.starts >> k & 1) != 0 && (k > 0 || queue.front_goes_on) && !spaced_already) {
+            if ((cut.starts >> k & 1) != 0 && (k > 0 || queue.front_goes_on) &&
+                space_before_word(codes, k, last_before)) {
                 spaced_units[size] = {U' ', U' ', units[k].index, units[k].line, units[k].column};
                 spaced[size++] = U' ';
             }
@@ -201,15 +225,7 @@ std::size_t type_cut_run(UnitWriter& writer, int transform, const WaitingUnit* u
             spaced[size++] = codes[k];
         }
         char32_t spaced_after[ROMAN_CONTEXT_AFTER];
-        std::size_t after_size = 0;
-        for (std::size_t k = cut.taken; k < codes.size() && after_size < ROMAN_CONTEXT_AFTER; ++k) {
-            if ((cut.starts >> k & 1) != 0 && !separates_words(codes[k]) && !separates_words(codes[k - 1]))
-                spaced_after[after_size++] = U' ';
-            if (after_size < ROMAN_CONTEXT_AFTER)
-                spaced_after[after_size++] = codes[k];
-        }
-        for (std::size_t k = 0; k < after.size() && after_size < ROMAN_CONTEXT_AFTER; ++k)
-            spaced_after[after_size++] = after[k];
+        const std::size_t after_size = words_after(codes, cut, cut.taken, after, spaced_after);
         type_word<MODE, LOCATE>(writer, transform, spaced_units, std::span<const char32_t>(spaced, size),
                                 std::span<const char32_t>(spaced_after, after_size));
         // Where the run goes on, the rules of its next words look back at
@@ -224,18 +240,8 @@ std::size_t type_cut_run(UnitWriter& writer, int transform, const WaitingUnit* u
             ++end;
         if (first > 0 || queue.front_goes_on)
             type_space(writer, queue);
-        // What follows the word, as its rules see it: the next words with
-        // their spaces, then what follows the run.
         char32_t word_after[ROMAN_CONTEXT_AFTER];
-        std::size_t after_size = 0;
-        for (std::size_t k = end; k < codes.size() && after_size < ROMAN_CONTEXT_AFTER; ++k) {
-            if ((cut.starts >> k & 1) != 0)
-                word_after[after_size++] = U' ';
-            if (after_size < ROMAN_CONTEXT_AFTER)
-                word_after[after_size++] = codes[k];
-        }
-        for (std::size_t k = 0; k < after.size() && after_size < ROMAN_CONTEXT_AFTER; ++k)
-            word_after[after_size++] = after[k];
+        const std::size_t after_size = words_after(codes, cut, end, after, word_after);
         type_word<MODE, LOCATE>(writer, transform, units + first, codes.subspan(first, end - first),
                                 std::span<const char32_t>(word_after, after_size));
         first = end;

@@ -248,22 +248,29 @@ TEST(Converter, SpellsOneUnitAsTheTextWouldTypeIt)
 // an inherent vowel kept or dropped by the letters to the word's end
 // (कमल kamal, नमस्ते namaste), the Arabic article before a sun letter, a
 // name, a word space of Ethiopic: the same wherever the blocks end.
-TEST(Converter, WordsOfEveryScriptAreTheSameInBlocksOfAnySize)
+// `text` (UTF-8) types what the ASCII `typed` types, with nothing said, and
+// the same in blocks of every size up to a few characters.
+void expect_typed_in_blocks_of_any_size(const Bytes& text, const char* typed, const ConversionOptions& options)
 {
-    const Bytes text = bytes_of("\uC2E0\uB77C \uAC19\uC774 \u0915\u092E\u0932 \u0928\u092E\u0938\u094D\u0924\u0947 "
-                                "\u0627\u0644\u0631\u064A\u0627\u0636 \u05D7\u05D9\u05E4\u05D4 "
-                                "\u0B9A\u0BC6\u0BA9\u0BCD\u0BA9\u0BC8 \u12A0\u12F2\u1235\u1361\u12A0\u1260\u1263\n");
-    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, SPELLED);
-    EXPECT_EQ(whole.macro,
-              convert_all(InputMode::Byte, bytes_of("Silla gachi kamal namaste ar-Riyad Haifa Chennai Addis Ababa\n")).macro);
+    const ConversionOutput whole = convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, options);
+    EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of(typed)).macro);
     EXPECT_EQ(whole.messages, "");
     for (std::size_t block_size : {1u, 2u, 3u, 4u, 5u, 7u, 11u}) {
         SCOPED_TRACE("blocks of " + std::to_string(block_size));
         const ConversionOutput split = convert_all(InputMode::Utf8, text, block_size, MAX_MACRO_ROOM_PER_UNIT,
-                                                   MAX_MESSAGE_ROOM_PER_UNIT, MAX_PLACE_ROOM, SPELLED);
+                                                   MAX_MESSAGE_ROOM_PER_UNIT, MAX_PLACE_ROOM, options);
         EXPECT_EQ(split.macro, whole.macro);
         EXPECT_EQ(split.messages, whole.messages);
     }
+}
+
+TEST(Converter, WordsOfEveryScriptAreTheSameInBlocksOfAnySize)
+{
+    expect_typed_in_blocks_of_any_size(
+        bytes_of("\uC2E0\uB77C \uAC19\uC774 \u0915\u092E\u0932 \u0928\u092E\u0938\u094D\u0924\u0947 "
+                 "\u0627\u0644\u0631\u064A\u0627\u0636 \u05D7\u05D9\u05E4\u05D4 "
+                 "\u0B9A\u0BC6\u0BA9\u0BCD\u0BA9\u0BC8 \u12A0\u12F2\u1235\u1361\u12A0\u1260\u1263\n"),
+        "Silla gachi kamal namaste ar-Riyad Haifa Chennai Addis Ababa\n", SPELLED);
 }
 
 // Thai, cut into words: a word split between blocks at every place, and a
@@ -304,18 +311,7 @@ TEST(Converter, ScriptsWithoutSpacesAreCutIntoTheSameWordsInBlocksOfAnySize)
     options.words = test_word_file();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
-        const Bytes text = bytes_of(row.text);
-        const ConversionOutput whole =
-            convert_all(InputMode::Utf8, text, 1 << 20, 1 << 20, 1 << 20, MAX_PLACE_ROOM, options);
-        EXPECT_EQ(whole.macro, convert_all(InputMode::Byte, bytes_of(row.typed)).macro);
-        EXPECT_EQ(whole.messages, "");
-        for (std::size_t block_size : {1u, 2u, 3u, 4u, 5u, 7u, 11u}) {
-            SCOPED_TRACE("blocks of " + std::to_string(block_size));
-            const ConversionOutput split = convert_all(InputMode::Utf8, text, block_size, MAX_MACRO_ROOM_PER_UNIT,
-                                                       MAX_MESSAGE_ROOM_PER_UNIT, MAX_PLACE_ROOM, options);
-            EXPECT_EQ(split.macro, whole.macro);
-            EXPECT_EQ(split.messages, whole.messages);
-        }
+        expect_typed_in_blocks_of_any_size(bytes_of(row.text), row.typed, options);
     }
 }
 

@@ -7,6 +7,7 @@ import {
   useWordFile,
 } from './text2macro.mjs';
 import { markKeys, pinLabels, showKey } from './keyboard_view.js';
+import { wordFileLoader } from './word_file.js';
 import { openReplay, recordCount, replayHeader, replayJump, replayStep } from './replay.js';
 import { cancel, openRequests, send, take } from './requests.js';
 import {
@@ -50,17 +51,14 @@ for (const code of LANGUAGES) {
   nameLanguage(option, CUT_INTO_WORDS.includes(code) ? '…' : spelledExample(code));
   $('language').append(option);
 }
-let menuWords = null;
-function spellMenuWords() {
-  menuWords ??= fetch('text2macro.words')
-    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`HTTP ${response.status}`))))
-    .then((bytes) => useWordFile(new Uint8Array(bytes)) === null)
-    .catch(() => false)
-    .then((loaded) => {
-      for (const code of CUT_INTO_WORDS)
-        nameLanguage($('language').querySelector(`option[value="${code}"]`), loaded ? spelledExample(code) : '(its word list could not be loaded)');
-      if (!loaded) menuWords = null;
-    });
+const loadMenuWords = wordFileLoader(useWordFile, 'text2macro.words');
+let menuSpelled = false;
+async function spellMenuWords() {
+  if (menuSpelled) return;
+  const loaded = await loadMenuWords();
+  menuSpelled = loaded;
+  for (const code of CUT_INTO_WORDS)
+    nameLanguage($('language').querySelector(`option[value="${code}"]`), loaded ? spelledExample(code) : '(its word list could not be loaded)');
 }
 
 // ---- Requests ----

@@ -1,8 +1,8 @@
 // Keeps the page working offline once it has been loaded: its few files are
 // kept in a cache and served from there, refreshed from the network when it
 // answers.
-const CACHE = 'text2macro-v5';
-const FILES = ['./', 'index.html', 'style.css', 'app.js', 'worker.js', 'words.js', 'requests.js', 'replay.js', 'keyboard_view.js', 'text2macro.mjs', 'keymacro.js', 'LICENSE.txt'];
+const CACHE = 'text2macro-v6';
+const FILES = ['./', 'index.html', 'style.css', 'app.js', 'worker.js', 'words.js', 'word_file.js', 'requests.js', 'replay.js', 'keyboard_view.js', 'text2macro.mjs', 'keymacro.js', 'LICENSE.txt'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -5,6 +5,7 @@
 // request stops the one under way at its next slice.
 import { sizeText } from './words.js';
 import { firstBadUtf8Byte, markedEncoding, spelling, startConversion, startPlayback, unfinishedUtf8Tail, useWordFile } from './text2macro.mjs';
+import { wordFileLoader } from './word_file.js';
 
 const SLICE_SIZE = 32 << 20;        // bytes read from a file at a time: larger slices read faster
 const PREVIEW_UNITS = 20000;        // of the text, and of what the macro types
@@ -224,23 +225,9 @@ async function startsWithAscii(source, size) {
   return true;
 }
 
-// The word file that cuts Thai, Lao, Khmer and Burmese into words, beside
-// the page: fetched the first time a text needs it (1.3 MB), then kept.
-// Resolves to true once the core has it; false where it cannot be had (the
-// letters stay one by one, and the page says so), and it is tried again
-// with the next text that needs it.
-let wordFile = null;
-function loadWordFile() {
-  wordFile ??= fetch(new URL('text2macro.words', self.location))
-    .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`HTTP ${response.status}`))))
-    .then((bytes) => useWordFile(new Uint8Array(bytes)) === null)
-    .catch(() => false)
-    .then((loaded) => {
-      if (!loaded) wordFile = null;
-      return loaded;
-    });
-  return wordFile;
-}
+// The word file, fetched the first time a text needs it; where it cannot be
+// had, the letters stay one by one and the page says so.
+const loadWordFile = wordFileLoader(useWordFile, new URL('text2macro.words', self.location));
 
 async function convertOnce(job, reading, output) {
   const counts = { reported: 0, spelled: 0, reportSize: 0 };
