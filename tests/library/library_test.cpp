@@ -502,19 +502,27 @@ TEST(Library, SaysItsVersionAndItsLanguages)
 // is put on the caller's stack.
 TEST(Library, WorksOnAThreadWithASmallStack)
 {
+    // With the word lists too, where the build made them: the scripts cut
+    // into words keep more on the stack.
+    const std::vector<unsigned char> file = built_word_file();
+    t2m_words* words = nullptr;
+    if (!file.empty()) {
+        ASSERT_EQ(t2m_words_new(file.data(), file.size(), &words), T2M_OK);
+    }
     struct Work {
+        const t2m_words* words;
         std::string macro;
         std::string text;
         bool done = false;
-    } work;
+    } work{words, {}, {}, false};
     const auto run = [](void* context) -> void* {
         Work& done = *static_cast<Work*>(context);
-        const t2m_options options = with(T2M_UTF8 | T2M_TRANSLIT | T2M_SUMMARY | T2M_LINE_NUMBERS, "uk");
+        const t2m_options options = with(T2M_UTF8 | T2M_TRANSLIT | T2M_SUMMARY | T2M_LINE_NUMBERS, "uk", done.words);
         const t2m_take take = [](void* into, const void* bytes, std::size_t size) {
             static_cast<std::string*>(into)->append(static_cast<const char*>(bytes), size);
             return 0;
         };
-        const std::string text = "Жук їсть ♥ café\n";
+        const std::string text = "Жук їсть ♥ café ភ្នំពេញខេត្តកណ្ដាល กรุงเทพมหานคร\n";
         t2m_converter* converter = nullptr;
         if (t2m_converter_new(&options, take, nullptr, &done.macro, &converter) != T2M_OK ||
             t2m_converter_feed(converter, text.data(), text.size()) != T2M_OK ||
@@ -544,8 +552,10 @@ TEST(Library, WorksOnAThreadWithASmallStack)
     ASSERT_EQ(pthread_join(thread, nullptr), 0);
     pthread_attr_destroy(&attributes);
     EXPECT_TRUE(work.done);
-    const t2m_options options = with(T2M_UTF8 | T2M_TRANSLIT | T2M_SUMMARY | T2M_LINE_NUMBERS, "uk");
-    EXPECT_EQ(work.macro, macro_of("Жук їсть ♥ café\n", &options)) << "as on the main thread";
+    const t2m_options options = with(T2M_UTF8 | T2M_TRANSLIT | T2M_SUMMARY | T2M_LINE_NUMBERS, "uk", words);
+    EXPECT_EQ(work.macro, macro_of("Жук їсть ♥ café ភ្នំពេញខេត្តកណ្ដាល กรุงเทพมหานคร\n", &options))
+        << "as on the main thread";
+    t2m_words_free(words);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ let workerCoreGate = null;
 let page;
 let origin;
 let wordFileRequests = 0;  // of the word file, by the page and its worker
+let wordFileMissing = false;  // while set, the server has no word file
 
 function native(command, input, args = [], cwd = undefined) {
   writeFileSync(join(work, 'input'), input);
@@ -88,7 +89,13 @@ async function expectAccessible(state) {
 before(async () => {
   server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    if (path.endsWith('text2macro.words')) wordFileRequests += 1;
+    if (path.endsWith('text2macro.words')) {
+      wordFileRequests += 1;
+      if (wordFileMissing) {
+        response.writeHead(404).end();
+        return;
+      }
+    }
     let body;
     try {
       body = readFileSync(join(site, path.endsWith('/') ? `${path}index.html` : path));
@@ -248,6 +255,26 @@ test('Thai, Lao, Khmer and Burmese are cut into words by the word file, fetched 
       'Khmer: UN system of 1972 (BGN/PCGN), កម្ពុជា Kampuchea');
   } finally {
     await page.uncheck('#translit');
+  }
+});
+
+test('without its word file a tab says so, takes the letters one by one, and fetches it again for the next text', async () => {
+  wordFileMissing = true;
+  const tab = await openTab();
+  try {
+    await tab.check('#translit');
+    await tab.fill('#text', 'กรุงเทพมหานคร');
+    await tab.waitForFunction(() => /could not be loaded: their letters were taken one by one/.test(document.getElementById('summary').textContent));
+    await tab.focus('#language');
+    await tab.waitForFunction(() => document.querySelector('#language option[value="th"]').textContent.endsWith('(its word list could not be loaded)'));
+    // Once the server has it again, the next text is cut into words.
+    wordFileMissing = false;
+    await tab.fill('#text', 'กรุงเทพมหานคร เชียงใหม่');
+    await tab.waitForFunction(() => document.getElementById('typed').textContent === 'Krung Thep Maha Nakhon Chiang Mai');
+    assert.doesNotMatch(await tab.textContent('#summary'), /could not be loaded/);
+  } finally {
+    wordFileMissing = false;
+    await tab.close();
   }
 });
 
